@@ -45,7 +45,8 @@ class TPhaseLib : public TList<TPhase> {
   ~TPhaseLib() override { Clear(); }
   void LoadDefaults();
   // Parses Count lines of the phase text format and appends the phases.
-  // A text that ends inside a phase keeps what was read of it.
+  // A phase whose positions are cut short keeps those read, with Number
+  // lowered to match; one whose header never reaches its comment line is dropped.
   void LoadText(const char* const* Lines, int32_t Count);
   void Clear();
   static void DisposePhase(PPhase P);
