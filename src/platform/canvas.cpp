@@ -1,0 +1,399 @@
+// The drawing surface. Shapes and block copies write the image's 32-bit pixels
+// directly, so every pixel is exactly predictable and no painter is set up per
+// call; only text goes through QPainter, with antialiasing off.
+#include "platform/canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace {
+
+constexpr QRgb Opaque = 0xFF000000u;
+// What Pixel reports outside the bitmap, like the system call it stands for.
+constexpr TColor InvalidColor = 0xFFFFFFFFu;
+
+bool IsDirect32(QImage::Format F) {
+  return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 ||
+         F == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Pictures may arrive in any format (a loaded file, a widget's image); drawing
+// writes 32-bit pixels, so convert once, in place.
+void EnsureDirect32(QImage* Img) {
+  if (!Img->isNull() && !IsDirect32(Img->format())) {
+    *Img = Img->convertToFormat(QImage::Format_RGB32);
+  }
+}
+
+// Fonts need a QGuiApplication. The program always has one; headless users of
+// the canvas (tests, tools) get an offscreen one on first use. It is kept for
+// the whole process: tearing Qt down during static destruction is unsafe.
+void EnsureGuiApplication() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  static int Argc = 3;
+  static char Arg0[] = "zembrat";
+  static char Arg1[] = "-platform";
+  static char Arg2[] = "offscreen";
+  static char* Argv[] = {Arg0, Arg1, Arg2, nullptr};
+  static QGuiApplication* App = new QGuiApplication(Argc, Argv);
+  (void)App;
+}
+
+// Fills the pixels [X1, X2) of row Y, clipped to the image.
+inline void FillSpan(QImage* Img, int32_t Y, int32_t X1, int32_t X2, QRgb C) {
+  if (Y < 0 || Y >= Img->height()) return;
+  X1 = std::max(X1, 0);
+  X2 = std::min(X2, Img->width());
+  if (X1 >= X2) return;
+  QRgb* Row = reinterpret_cast<QRgb*>(Img->scanLine(Y));
+  std::fill(Row + X1, Row + X2, C);
+}
+
+inline void PutPixel(QImage* Img, int32_t X, int32_t Y, QRgb C) {
+  if (X < 0 || Y < 0 || X >= Img->width() || Y >= Img->height()) return;
+  reinterpret_cast<QRgb*>(Img->scanLine(Y))[X] = C;
+}
+
+// The pixels of a row whose centres lie within Half of Centre: [First, Last).
+// Empty when Half is negative.
+inline void CentreSpan(double Centre, double Half, int32_t& First, int32_t& Last) {
+  if (Half < 0) {
+    First = Last = 0;
+    return;
+  }
+  // Centre of pixel i is i + 0.5; a small tolerance keeps exact boundary
+  // cases (a 2 by 2 disc) from depending on the last bit of a square root.
+  constexpr double Eps = 1e-9;
+  First = static_cast<int32_t>(std::ceil(Centre - Half - 0.5 - Eps));
+  Last = static_cast<int32_t>(std::floor(Centre + Half - 0.5 + Eps)) + 1;
+}
+
+// Half the width, at row-centre offset DY, of the ellipse with radii A and B;
+// negative when the row misses it.
+inline double EllipseHalfWidth(double A, double B, double DY) {
+  if (A <= 0 || B <= 0) return -1;
+  const double T = 1.0 - (DY * DY) / (B * B);
+  if (T < -1e-12) return -1;
+  return A * std::sqrt(std::max(T, 0.0));
+}
+
+struct TFontKey {
+  std::string Name;
+  int32_t Height;
+  bool Bold;
+  bool Underline;
+  bool operator<(const TFontKey& O) const {
+    return std::tie(Name, Height, Bold, Underline) < std::tie(O.Name, O.Height, O.Bold, O.Underline);
+  }
+};
+
+struct TResolvedFont {
+  QFont Font;
+  QFontMetrics Metrics;
+};
+
+QFont MakeFont(const TFontKey& K, int PixelSize) {
+  QFont F(QString::fromStdString(K.Name));
+  F.setPixelSize(std::max(PixelSize, 1));
+  F.setBold(K.Bold);
+  F.setUnderline(K.Underline);
+  F.setStyleStrategy(QFont::NoAntialias);
+  F.setHintingPreference(QFont::PreferFullHinting);
+  return F;
+}
+
+// The height of a font means the whole character cell (ascent plus descent),
+// not the em size: search the pixel size whose cell is that tall. The largest
+// size whose cell does not exceed the height wins when none matches exactly.
+const TResolvedFont& ResolveFont(const TFontKey& K) {
+  // Never freed: fonts must not be destroyed after the application at exit.
+  static auto& Cache = *new std::map<TFontKey, TResolvedFont>;
+  auto It = Cache.find(K);
+  if (It != Cache.end()) return It->second;
+  EnsureGuiApplication();
+  const int Want = std::max(K.Height, 1);
+  int Best = 1;
+  for (int P = 1; P <= Want; ++P) {
+    const int H = QFontMetrics(MakeFont(K, P)).height();
+    if (H <= Want) Best = P;
+    if (H >= Want) break;
+  }
+  QFont F = MakeFont(K, Best);
+  return Cache.emplace(K, TResolvedFont{F, QFontMetrics(F)}).first->second;
+}
+
+}  // namespace
+
+QRgb ToQRgb(TColor C) {
+  return Opaque | ((C & 0xFFu) << 16) | (C & 0xFF00u) | ((C >> 16) & 0xFFu);
+}
+
+TColor FromQRgb(QRgb C) {
+  return ((C >> 16) & 0xFFu) | (C & 0xFF00u) | ((C & 0xFFu) << 16);
+}
+
+TCanvas::TCanvas(QImage* Target) : FTarget(Target) { EnsureDirect32(FTarget); }
+
+int32_t TCanvas::Width() const { return FTarget->width(); }
+int32_t TCanvas::Height() const { return FTarget->height(); }
+
+TColor TCanvas::Pixel(int32_t X, int32_t Y) const {
+  if (X < 0 || Y < 0 || X >= FTarget->width() || Y >= FTarget->height()) return InvalidColor;
+  return FromQRgb(FTarget->pixel(X, Y));
+}
+
+void TCanvas::SetPixel(int32_t X, int32_t Y, TColor C) {
+  EnsureDirect32(FTarget);
+  PutPixel(FTarget, X, Y, ToQRgb(C));
+}
+
+void TCanvas::FillRect(const TRect& R) {
+  EnsureDirect32(FTarget);
+  const QRgb C = ToQRgb(Brush.Color);
+  const int32_t Top = std::max(R.Top, 0);
+  const int32_t Bottom = std::min(R.Bottom, FTarget->height());
+  for (int32_t Y = Top; Y < Bottom; ++Y) FillSpan(FTarget, Y, R.Left, R.Right, C);
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+  EnsureDirect32(FTarget);
+  const QRgb C = ToQRgb(Brush.Color);
+  FillSpan(FTarget, R.Top, R.Left, R.Right, C);
+  FillSpan(FTarget, R.Bottom - 1, R.Left, R.Right, C);
+  const int32_t Top = std::max(R.Top + 1, 0);
+  const int32_t Bottom = std::min(R.Bottom - 1, FTarget->height());
+  for (int32_t Y = Top; Y < Bottom; ++Y) {
+    PutPixel(FTarget, R.Left, Y, C);
+    PutPixel(FTarget, R.Right - 1, Y, C);
+  }
+}
+
+void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  // A figure facing the other way hands the box over with its corners swapped.
+  if (X1 > X2) std::swap(X1, X2);
+  if (Y1 > Y2) std::swap(Y1, Y2);
+  if (X1 == X2 || Y1 == Y2) return;
+  const bool Fill = Brush.Style != bsClear;
+  const bool Outline = Pen.Style != psClear;
+  if (!Fill && !Outline) return;
+  EnsureDirect32(FTarget);
+
+  const double CX = (X1 + X2) / 2.0;
+  const double CY = (Y1 + Y2) / 2.0;
+  const double A = (X2 - X1) / 2.0;
+  const double B = (Y2 - Y1) / 2.0;
+  // A one-pixel outline stays inside the box; a wide one is centred on its edge.
+  const int32_t W = std::max(Pen.Width, 1);
+  const double Grow = W == 1 ? 0.0 : W / 2.0;
+  const double Shrink = W == 1 ? 1.0 : W / 2.0;
+  const double OA = A + (Outline ? Grow : 0.0), OB = B + (Outline ? Grow : 0.0);
+  const double IA = A - Shrink, IB = B - Shrink;
+
+  const QRgb BrushC = ToQRgb(Brush.Color);
+  const QRgb PenC = ToQRgb(Pen.Color);
+  const auto Top = static_cast<int32_t>(std::floor(CY - OB));
+  const auto Bottom = static_cast<int32_t>(std::ceil(CY + OB));
+  for (int32_t Y = std::max(Top, 0); Y < std::min(Bottom, FTarget->height()); ++Y) {
+    const double DY = Y + 0.5 - CY;
+    int32_t F0, F1;
+    if (Fill) {
+      CentreSpan(CX, EllipseHalfWidth(A, B, DY), F0, F1);
+      FillSpan(FTarget, Y, F0, F1, BrushC);
+    }
+    if (Outline) {
+      int32_t O0, O1, I0, I1;
+      CentreSpan(CX, EllipseHalfWidth(OA, OB, DY), O0, O1);
+      if (O0 >= O1) continue;
+      // The hole is the strict inside of the inner ellipse.
+      const double IH = EllipseHalfWidth(IA, IB, DY);
+      CentreSpan(CX, IH - 1e-7, I0, I1);
+      if (I0 >= I1) {
+        FillSpan(FTarget, Y, O0, O1, PenC);
+      } else {
+        FillSpan(FTarget, Y, O0, I0, PenC);
+        FillSpan(FTarget, Y, I1, O1, PenC);
+      }
+    }
+  }
+}
+
+void TCanvas::MoveTo(int32_t X, int32_t Y) { FPenPos = TPoint{X, Y}; }
+
+void TCanvas::LineTo(int32_t X, int32_t Y) {
+  const TPoint From = FPenPos;
+  FPenPos = TPoint{X, Y};
+  if (Pen.Style == psClear) return;
+  EnsureDirect32(FTarget);
+  const QRgb C = ToQRgb(Pen.Color);
+
+  if (Pen.Width <= 1) {
+    // Bresenham from the start, stopping before the end pixel, so a polyline
+    // paints each shared corner once.
+    int32_t X0 = From.X, Y0 = From.Y;
+    const int32_t DX = std::abs(X - X0), DY = -std::abs(Y - Y0);
+    const int32_t SX = X0 < X ? 1 : -1, SY = Y0 < Y ? 1 : -1;
+    int32_t Err = DX + DY;
+    while (X0 != X || Y0 != Y) {
+      PutPixel(FTarget, X0, Y0, C);
+      const int32_t E2 = 2 * Err;
+      if (E2 >= DY) {
+        Err += DY;
+        X0 += SX;
+      }
+      if (E2 <= DX) {
+        Err += DX;
+        Y0 += SY;
+      }
+    }
+    return;
+  }
+
+  // A wide line is every pixel whose centre lies within half the width of the
+  // segment: round ends, and round joins where the next segment starts. An odd
+  // width runs through pixel centres, an even one through pixel corners, so
+  // both cover exactly Width pixels across.
+  const double R = Pen.Width / 2.0;
+  const double Off = (Pen.Width % 2 == 1) ? 0.5 : 0.0;
+  const double AX = From.X + Off, AY = From.Y + Off;
+  const double BX = X + Off, BY = Y + Off;
+  const double VX = BX - AX, VY = BY - AY;
+  const double Len2 = VX * VX + VY * VY;
+  const double R2 = R * R + 1e-9;
+  const auto Top = static_cast<int32_t>(std::floor(std::min(AY, BY) - R));
+  const auto Bottom = static_cast<int32_t>(std::ceil(std::max(AY, BY) + R));
+  const auto Left = static_cast<int32_t>(std::floor(std::min(AX, BX) - R));
+  const auto Right = static_cast<int32_t>(std::ceil(std::max(AX, BX) + R));
+  for (int32_t PY = std::max(Top, 0); PY < std::min(Bottom, FTarget->height()); ++PY) {
+    const double QY = PY + 0.5;
+    // The covered pixels of a row are one run: the shape is convex.
+    int32_t RunStart = -1;
+    const int32_t XEnd = std::min(Right, FTarget->width());
+    QRgb* Row = reinterpret_cast<QRgb*>(FTarget->scanLine(PY));
+    for (int32_t PX = std::max(Left, 0); PX < XEnd; ++PX) {
+      const double QX = PX + 0.5;
+      double T = Len2 > 0 ? ((QX - AX) * VX + (QY - AY) * VY) / Len2 : 0.0;
+      T = std::clamp(T, 0.0, 1.0);
+      const double DX = QX - (AX + T * VX), DY = QY - (AY + T * VY);
+      const bool In = DX * DX + DY * DY <= R2;
+      if (In) {
+        if (RunStart < 0) RunStart = PX;
+        Row[PX] = C;
+      } else if (RunStart >= 0) {
+        break;
+      }
+    }
+  }
+}
+
+namespace {
+const TResolvedFont& CurrentFont(const TFont& F) {
+  return ResolveFont(TFontKey{F.Name, F.Height, F.Bold, F.Underline});
+}
+}  // namespace
+
+int32_t TCanvas::TextWidth(const std::string& Text) {
+  return CurrentFont(Font).Metrics.horizontalAdvance(QString::fromStdString(Text));
+}
+
+int32_t TCanvas::TextHeight(const std::string& /*Text*/) { return CurrentFont(Font).Metrics.height(); }
+
+void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
+  EnsureDirect32(FTarget);
+  if (FTarget->isNull()) return;
+  const TResolvedFont& RF = CurrentFont(Font);
+  const QString S = QString::fromStdString(Text);
+  QPainter P(FTarget);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  P.setRenderHint(QPainter::TextAntialiasing, false);
+  if (Brush.Style != bsClear) {
+    P.fillRect(X, Y, RF.Metrics.horizontalAdvance(S), RF.Metrics.height(),
+               QColor::fromRgb(ToQRgb(Brush.Color)));
+  }
+  P.setFont(RF.Font);
+  P.setPen(QColor::fromRgb(ToQRgb(Font.Color)));
+  P.drawText(X, Y + RF.Metrics.ascent(), S);
+}
+
+TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>(&FImage)) {}
+
+TBitmap::TBitmap(int32_t Width, int32_t Height)
+    : FImage(std::max(Width, 0), std::max(Height, 0), QImage::Format_RGB32),
+      FCanvas(std::make_unique<TCanvas>(&FImage)) {
+  FImage.fill(ToQRgb(clWhite));
+}
+
+TBitmap::TBitmap(const QImage& Image)
+    : FImage(Image.convertToFormat(QImage::Format_RGB32)),
+      FCanvas(std::make_unique<TCanvas>(&FImage)) {}
+
+void TBitmap::SetSize(int32_t Width, int32_t Height) {
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+  if (Width == FImage.width() && Height == FImage.height()) return;
+  // The part that fits is kept; new area starts white.
+  QImage Resized(Width, Height, QImage::Format_RGB32);
+  Resized.fill(ToQRgb(clWhite));
+  QImage Old = FImage;
+  FImage = Resized;
+  if (!Old.isNull()) {
+    TCanvas OldCanvas(&Old);
+    BitBlt(FCanvas.get(), 0, 0, Old.width(), Old.height(), &OldCanvas, 0, 0);
+  }
+}
+
+void BitBlt(TCanvas* Dest, int32_t X, int32_t Y, int32_t W, int32_t H, TCanvas* Src, int32_t SX,
+            int32_t SY) {
+  if (!Dest || !Src || W <= 0 || H <= 0) return;
+  QImage* D = Dest->Target();
+  QImage* S = Src->Target();
+  EnsureDirect32(D);
+  EnsureDirect32(S);
+  if (D->isNull() || S->isNull()) return;
+  // Clip against the left and top of both bitmaps, then the right and bottom;
+  // 64 bits so that far-off coordinates cannot overflow.
+  int64_t DX = X, DY = Y, SX64 = SX, SY64 = SY, W64 = W, H64 = H;
+  if (SX64 < 0) { DX -= SX64; W64 += SX64; SX64 = 0; }
+  if (SY64 < 0) { DY -= SY64; H64 += SY64; SY64 = 0; }
+  if (DX < 0) { SX64 -= DX; W64 += DX; DX = 0; }
+  if (DY < 0) { SY64 -= DY; H64 += DY; DY = 0; }
+  W64 = std::min({W64, S->width() - SX64, D->width() - DX});
+  H64 = std::min({H64, S->height() - SY64, D->height() - DY});
+  if (W64 <= 0 || H64 <= 0) return;
+
+  const auto Bytes = static_cast<size_t>(W64) * sizeof(QRgb);
+  if (D == S) {
+    // Copying within one bitmap: walk the rows so that none is overwritten
+    // before it is read; memmove handles the overlap within a row.
+    const bool Up = DY > SY64;
+    for (int64_t I = 0; I < H64; ++I) {
+      const int64_t Row = Up ? H64 - 1 - I : I;
+      QRgb* To = reinterpret_cast<QRgb*>(D->scanLine(static_cast<int>(DY + Row))) + DX;
+      const QRgb* From = reinterpret_cast<QRgb*>(D->scanLine(static_cast<int>(SY64 + Row))) + SX64;
+      std::memmove(To, From, Bytes);
+    }
+    return;
+  }
+  // Detach the destination first, so the source's rows stay where they are.
+  D->bits();
+  for (int64_t Row = 0; Row < H64; ++Row) {
+    QRgb* To = reinterpret_cast<QRgb*>(D->scanLine(static_cast<int>(DY + Row))) + DX;
+    const QRgb* From =
+        reinterpret_cast<const QRgb*>(S->constScanLine(static_cast<int>(SY64 + Row))) + SX64;
+    std::memcpy(To, From, Bytes);
+  }
+  // A RGB32 destination must keep its unused alpha byte opaque.
+  if (D->format() == QImage::Format_RGB32 && S->format() != QImage::Format_RGB32) {
+    for (int64_t Row = 0; Row < H64; ++Row) {
+      QRgb* To = reinterpret_cast<QRgb*>(D->scanLine(static_cast<int>(DY + Row))) + DX;
+      for (int64_t I = 0; I < W64; ++I) To[I] |= Opaque;
+    }
+  }
+}
