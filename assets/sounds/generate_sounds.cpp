@@ -40,8 +40,9 @@ class Noise {
 class Biquad {
  public:
   enum Kind { LowPass, HighPass, BandPass };
+  explicit Biquad(double SampleRate = Rate) : FRate(SampleRate) {}
   double Step(Kind K, double Freq, double Q, double X) {
-    const double W = 2.0 * Pi * std::clamp(Freq, 20.0, Rate * 0.48) / Rate;
+    const double W = 2.0 * Pi * std::clamp(Freq, 20.0, FRate * 0.48) / FRate;
     const double Alpha = std::sin(W) / (2.0 * Q);
     const double CosW = std::cos(W);
     double B0, B1, B2;
@@ -63,15 +64,17 @@ class Biquad {
   }
 
  private:
+  double FRate;
   double FX1 = 0, FX2 = 0, FY1 = 0, FY2 = 0;
 };
 
 // A formant: the two-pole resonator of a cascade voice synthesizer.
 class Resonator {
  public:
+  explicit Resonator(double SampleRate) : FRate(SampleRate) {}
   double Step(double Freq, double Bandwidth, double X) {
-    const double C = -std::exp(-2.0 * Pi * Bandwidth / Rate);
-    const double B = 2.0 * std::exp(-Pi * Bandwidth / Rate) * std::cos(2.0 * Pi * Freq / Rate);
+    const double C = -std::exp(-2.0 * Pi * Bandwidth / FRate);
+    const double B = 2.0 * std::exp(-Pi * Bandwidth / FRate) * std::cos(2.0 * Pi * Freq / FRate);
     const double A = 1.0 - B - C;
     const double Y = A * X + B * FY1 + C * FY2;
     FY2 = FY1, FY1 = Y;
@@ -79,6 +82,7 @@ class Resonator {
   }
 
  private:
+  double FRate;
   double FY1 = 0, FY2 = 0;
 };
 
@@ -232,50 +236,81 @@ Signal Gong(size_t N) {
 
 // A shouted "Fight!": a voiceless f, the voiced diphthong "ai" gliding from
 // an open a to a close i with a falling pitch, a closure and the t burst.
+// Made at eight times the clip rate and filtered down, so the harmonics of the
+// glottal pulse do not fold back as a whistle.
 Signal Fight() {
-  const double FLength = 0.09, AiLength = 0.32, Gap = 0.05, TLength = 0.06;
-  Signal S(Samples(FLength + AiLength + Gap + TLength));
+  constexpr int Over = 8;
+  constexpr double HighRate = Rate * Over;
+  const double FLength = 0.10, AiLength = 0.34, Gap = 0.05, TLength = 0.07;
+  const auto N = static_cast<size_t>(std::lround((FLength + AiLength + Gap + TLength) * HighRate));
+  Signal High(N);
   Noise Rnd(81);
-  Biquad Fric, Burst;
-  Resonator F1, F2, F3;
-  double Phase = 0.0, LastPulse = 0.0;
-  for (size_t I = 0; I < S.size(); ++I) {
-    const double T = Time(I);
+  Biquad Fric(HighRate), Burst(HighRate), Tilt(HighRate);
+  Resonator F1(HighRate), F2(HighRate), F3(HighRate), F4(HighRate);
+  double Phase = 0.0, LastY = 0.0;
+  for (size_t I = 0; I < N; ++I) {
+    const double T = static_cast<double>(I) / HighRate;
     const double Hiss = Rnd.Next();
     double V = 0.0;
     if (T < FLength) {
-      V = 0.18 * Fric.Step(Biquad::HighPass, 1300.0, 0.7, Hiss) * Hump(T, 0.0, FLength + 0.02, 1.0);
+      V = 0.06 * Fric.Step(Biquad::BandPass, 1900.0, 1.2, Hiss) * Hump(T, 0.0, FLength + 0.02, 1.0);
     }
     const double VoiceT = T - FLength + 0.015;  // voicing starts just before the f ends
+    double Source = 0.0;
+    double Level = 0.0;
+    double Shape = 0.0;
     if (VoiceT >= 0.0 && VoiceT < AiLength) {
       const double P = VoiceT / AiLength;
-      const double Pitch = 215.0 - 70.0 * P;
-      Phase += Pitch / Rate;
+      const double Pitch = 220.0 - 75.0 * P;
+      Phase += Pitch / HighRate;
       if (Phase >= 1.0) Phase -= 1.0;
-      // Rosenberg glottal pulse, then its difference for the lips' radiation.
-      const double Open = 0.6;
-      const double Pulse = Phase < Open ? 0.5 * (1.0 - std::cos(Pi * Phase / Open))
-                                        : std::max(0.0, std::cos(Pi * (Phase - Open) / (2.0 * 0.3)));
-      const double Source = (Pulse - LastPulse) + 0.03 * Hiss;
-      LastPulse = Pulse;
-      const double Glide = std::clamp((P - 0.35) / 0.5, 0.0, 1.0);
-      const double Shape = Glide * Glide * (3.0 - 2.0 * Glide);
-      const double Formant1 = 780.0 + (310.0 - 780.0) * Shape;
-      const double Formant2 = 1240.0 + (2050.0 - 1240.0) * Shape;
-      const double Formant3 = 2300.0 + (2400.0 - 2300.0) * Shape;
-      double Y = F1.Step(Formant1, 90.0, Source);
-      Y = F2.Step(Formant2, 110.0, Y);
-      Y = F3.Step(Formant3, 160.0, Y);
-      const double Level = std::min({1.0, VoiceT / 0.02, (AiLength - VoiceT) / 0.04});
-      V += Y * Level;
-    } else {
-      F1.Step(500.0, 90.0, 0.0), F2.Step(1500.0, 110.0, 0.0), F3.Step(2400.0, 160.0, 0.0);
+      // The derivative of the glottal flow: a smooth opening, a closing that
+      // ends abruptly (which gives the voice its upper harmonics), then rest.
+      const double Open = 0.5, Close = 0.15;
+      if (Phase < Open)
+        Source = std::sin(Pi * Phase / Open);
+      else if (Phase < Open + Close)
+        Source = -3.0 * std::sin(0.5 * Pi * (Phase - Open) / Close);
+      Source = Tilt.Step(Biquad::LowPass, 3000.0, 0.6, Source) + 0.04 * Hiss;
+      const double Glide = std::clamp((P - 0.3) / 0.55, 0.0, 1.0);
+      Shape = Glide * Glide * (3.0 - 2.0 * Glide);
+      Level = std::min({1.0, VoiceT / 0.025, (AiLength - VoiceT) / 0.05});
     }
+    double Y = F1.Step(760.0 + (300.0 - 760.0) * Shape, 80.0, Source);
+    Y = F2.Step(1220.0 + (2080.0 - 1220.0) * Shape, 100.0, Y);
+    Y = F3.Step(2500.0 + (2750.0 - 2500.0) * Shape, 150.0, Y);
+    Y = F4.Step(3400.0, 200.0, Y);
+    // The lips radiate the upper formants more strongly: a gentle high boost.
+    const double Radiated = Y - 0.85 * LastY;
+    LastY = Y;
+    V += 0.06 * Radiated * Level;
     const double BurstT = T - (FLength + AiLength + Gap);
     if (BurstT >= 0.0) {
-      V += 0.5 * Burst.Step(Biquad::HighPass, 1500.0, 0.7, Hiss) * Strike(BurstT, 0.002, 0.014);
+      V += 0.15 * Burst.Step(Biquad::HighPass, 1700.0, 0.7, Hiss) * Strike(BurstT, 0.002, 0.018);
     }
-    S[I] = V;
+    High[I] = V;
+  }
+  // Windowed-sinc low pass below the clip rate's half, then every eighth sample.
+  constexpr int Taps = 255;
+  const double Cut = 2200.0 / HighRate;
+  std::vector<double> Kernel(Taps);
+  double Sum = 0.0;
+  for (int K = 0; K < Taps; ++K) {
+    const double M = K - (Taps - 1) / 2.0;
+    const double Sinc = M == 0.0 ? 2.0 * Cut : std::sin(2.0 * Pi * Cut * M) / (Pi * M);
+    const double Window = 0.42 - 0.5 * std::cos(2.0 * Pi * K / (Taps - 1)) +
+                          0.08 * std::cos(4.0 * Pi * K / (Taps - 1));
+    Kernel[K] = Sinc * Window;
+    Sum += Kernel[K];
+  }
+  Signal S(N / Over);
+  for (size_t I = 0; I < S.size(); ++I) {
+    double Acc = 0.0;
+    for (int K = 0; K < Taps; ++K) {
+      const long J = static_cast<long>(I * Over) + K - (Taps - 1) / 2;
+      if (J >= 0 && J < static_cast<long>(N)) Acc += Kernel[K] * High[static_cast<size_t>(J)];
+    }
+    S[I] = Acc / Sum;
   }
   return S;
 }
