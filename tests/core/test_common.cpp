@@ -152,8 +152,11 @@ TEST(KeyTable, BindingIsAPackedCodeAndFlag) {
   EXPECT_EQ(sizeof(TKeyTable), 3u * KeyTableSize);
   TKeyTable Fresh{};
   for (int32_t I = 0; I < KeyTableSize; ++I) {
-    EXPECT_EQ(Fresh[I].Key, 0);
-    EXPECT_FALSE(Fresh[I].Pressed);
+    // Copied out: a reference to a packed field may be misaligned.
+    const uint16_t Key = Fresh[I].Key;
+    const bool Pressed = Fresh[I].Pressed;
+    EXPECT_EQ(Key, 0);
+    EXPECT_FALSE(Pressed);
   }
 }
 
