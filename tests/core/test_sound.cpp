@@ -1,0 +1,633 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "effects/sound.h"
+#include "platform/errors.h"
+#include "sounds/clips.h"
+
+extern char** environ;
+
+namespace {
+
+// ---- A recording double of the device ----
+
+struct FakeWorld {
+  std::vector<std::string> Log;
+  HRESULT CreateResult = DS_OK;
+  HRESULT CooperativeResult = DS_OK;
+  HRESULT PrimaryResult = DS_OK;
+  HRESULT SetFormatResult = DS_OK;
+  int32_t FailSecondary = -1;   // index of the secondary buffer whose creation fails
+  std::deque<HRESULT> LockResults;  // consumed one per Lock; DS_OK when empty
+  HRESULT UnlockResult = DS_OK;
+  int32_t Secondaries = 0;
+  void* Window = nullptr;
+  uint32_t Level = 0;
+  DSBUFFERDESC PrimaryDesc;
+  WAVEFORMATEX PrimaryFormat;
+  std::vector<DSBUFFERDESC> SecondaryDescs;
+  std::vector<WAVEFORMATEX> SecondaryFormats;
+};
+
+FakeWorld* World = nullptr;
+
+constexpr uint8_t Untouched = 0xEE;
+
+class FakeBuffer : public IDirectSoundBuffer {
+ public:
+  FakeBuffer(std::string Name, uint32_t Bytes) : FName(std::move(Name)), Memory(Bytes, Untouched) {}
+  ~FakeBuffer() override { World->Log.push_back(FName + " released"); }
+
+  HRESULT SetFormat(const WAVEFORMATEX* Format) override {
+    World->PrimaryFormat = *Format;
+    World->Log.push_back(FName + " SetFormat");
+    return World->SetFormatResult;
+  }
+  HRESULT Lock(uint32_t Offset, uint32_t Bytes, void** Ptr1, uint32_t* Bytes1, void** Ptr2,
+               uint32_t* Bytes2, uint32_t Flags) override {
+    World->Log.push_back(FName + " Lock " + std::to_string(Offset) + " " + std::to_string(Bytes) +
+                         " " + std::to_string(Flags));
+    HRESULT Result = DS_OK;
+    if (!World->LockResults.empty()) {
+      Result = World->LockResults.front();
+      World->LockResults.pop_front();
+    }
+    if (Result != DS_OK) return Result;
+    const auto Size = static_cast<uint32_t>(Memory.size());
+    *Bytes1 = std::min(Bytes, Size - Offset);
+    *Ptr1 = Memory.data() + Offset;
+    *Bytes2 = Bytes - *Bytes1;
+    *Ptr2 = *Bytes2 > 0 ? Memory.data() : nullptr;
+    return DS_OK;
+  }
+  HRESULT Unlock(void*, uint32_t Bytes1, void*, uint32_t Bytes2) override {
+    World->Log.push_back(FName + " Unlock " + std::to_string(Bytes1) + " " + std::to_string(Bytes2));
+    return World->UnlockResult;
+  }
+  HRESULT Restore() override {
+    World->Log.push_back(FName + " Restore");
+    return DS_OK;
+  }
+  HRESULT Stop() override {
+    World->Log.push_back(FName + " Stop");
+    if (Playing) ++CutOff;
+    Playing = false;
+    return DS_OK;
+  }
+  HRESULT SetCurrentPosition(uint32_t Position) override {
+    World->Log.push_back(FName + " SetCurrentPosition " + std::to_string(Position));
+    this->Position = Position;
+    return DS_OK;
+  }
+  HRESULT Play(uint32_t Reserved, uint32_t Priority, uint32_t Flags) override {
+    World->Log.push_back(FName + " Play " + std::to_string(Reserved) + " " +
+                         std::to_string(Priority) + " " + std::to_string(Flags));
+    Playing = true;
+    ++Plays;
+    return DS_OK;
+  }
+
+  std::string FName;
+  std::vector<uint8_t> Memory;
+  bool Playing = false;
+  int32_t Plays = 0;
+  int32_t CutOff = 0;
+  uint32_t Position = 99;
+};
+
+class FakeDevice : public IDirectSound {
+ public:
+  ~FakeDevice() override { World->Log.push_back("device released"); }
+  HRESULT SetCooperativeLevel(void* Window, uint32_t Level) override {
+    World->Window = Window;
+    World->Level = Level;
+    World->Log.push_back("SetCooperativeLevel");
+    return World->CooperativeResult;
+  }
+  HRESULT CreateSoundBuffer(const DSBUFFERDESC* Desc, std::shared_ptr<IDirectSoundBuffer>* Buffer,
+                            void* Outer) override {
+    EXPECT_EQ(Outer, nullptr);
+    EXPECT_EQ(*Buffer, nullptr) << "the buffer's old content is released first";
+    if (Desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
+      World->PrimaryDesc = *Desc;
+      World->Log.push_back("create primary");
+      if (World->PrimaryResult != DS_OK) return World->PrimaryResult;
+      *Buffer = std::make_shared<FakeBuffer>("primary", 0);
+      return DS_OK;
+    }
+    const int32_t Index = World->Secondaries++;
+    World->SecondaryDescs.push_back(*Desc);
+    World->SecondaryFormats.push_back(*Desc->lpwfxFormat);
+    World->Log.push_back("create b" + std::to_string(Index));
+    if (Index == World->FailSecondary) return DSERR_OUTOFMEMORY;
+    *Buffer = std::make_shared<FakeBuffer>("b" + std::to_string(Index), Desc->dwBufferBytes);
+    return DS_OK;
+  }
+};
+
+FakeBuffer* Fake(const std::shared_ptr<IDirectSoundBuffer>& Buffer) {
+  return static_cast<FakeBuffer*>(Buffer.get());
+}
+
+// Installs the double and leaves every global of the sound unit empty afterwards.
+class SoundOnDouble : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World = &W;
+    SetDirectSoundFactory([](const DSGUID* Guid, std::shared_ptr<IDirectSound>* Device, void* Outer) {
+      EXPECT_EQ(Guid, nullptr);
+      EXPECT_EQ(Outer, nullptr);
+      World->Log.push_back("DirectSoundCreate");
+      if (World->CreateResult != DS_OK) return World->CreateResult;
+      *Device = std::make_shared<FakeDevice>();
+      return DS_OK;
+    });
+    SoundWindow = &WindowStandIn;
+  }
+  void TearDown() override {
+    DoneSound();
+    SetDirectSoundFactory(nullptr);
+    SoundWindow = nullptr;
+    World = nullptr;
+  }
+  // InitSound's message, or "" when it ran through.
+  std::string InitMessage() {
+    try {
+      InitSound();
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return "";
+  }
+  int32_t ClipBufferCount() const {
+    int32_t N = 0;
+    for (const auto& Row : ClipBuffers)
+      for (const auto& Buffer : Row) N += Buffer != nullptr;
+    return N;
+  }
+  std::vector<std::string> LogFrom(size_t Start) const {
+    return {W.Log.begin() + static_cast<std::ptrdiff_t>(Start), W.Log.end()};
+  }
+
+  FakeWorld W;
+  int WindowStandIn = 0;
+};
+
+constexpr int32_t PunchIndex = 3;
+const uint32_t ClipBytes[SoundClipCount] = {1384, 1152, 1976, 848, 1048, 996};
+constexpr uint32_t StartBytes = 13560;
+
+const uint8_t* Samples(const uint8_t* Image) { return Image + 44; }
+
+TEST_F(SoundOnDouble, InitSoundOpensTheDeviceAndLoadsEveryClipInOrder) {
+  ASSERT_EQ(InitMessage(), "");
+  EXPECT_EQ(W.Window, &WindowStandIn);
+  EXPECT_EQ(W.Level, DSSCL_PRIORITY);
+
+  EXPECT_EQ(W.PrimaryDesc.dwSize, 36u);
+  EXPECT_EQ(W.PrimaryDesc.dwFlags, DSBCAPS_PRIMARYBUFFER);
+  EXPECT_EQ(W.PrimaryDesc.dwBufferBytes, 0u);
+  EXPECT_EQ(W.PrimaryDesc.lpwfxFormat, nullptr);
+  EXPECT_EQ(W.PrimaryFormat.wFormatTag, WAVE_FORMAT_PCM);
+  EXPECT_EQ(W.PrimaryFormat.nChannels, 1);
+  EXPECT_EQ(W.PrimaryFormat.nSamplesPerSec, 5000u);
+  EXPECT_EQ(W.PrimaryFormat.wBitsPerSample, 8);
+  EXPECT_EQ(W.PrimaryFormat.nBlockAlign, 1);
+  EXPECT_EQ(W.PrimaryFormat.nAvgBytesPerSec, 5000u);
+
+  // The start clip first, then each clip for player 1 and player 2.
+  std::vector<std::string> Expected = {"DirectSoundCreate", "SetCooperativeLevel", "create primary",
+                                       "primary SetFormat", "create b0",
+                                       "b0 Lock 0 " + std::to_string(StartBytes) + " 0",
+                                       "b0 Unlock " + std::to_string(StartBytes) + " 0"};
+  for (int32_t Clip = 0; Clip < SoundClipCount; ++Clip) {
+    for (int32_t Player = 0; Player < 2; ++Player) {
+      const std::string B = "b" + std::to_string(1 + 2 * Clip + Player);
+      const std::string N = std::to_string(ClipBytes[Clip]);
+      Expected.insert(Expected.end(),
+                      {"create " + B, B + " Lock 0 " + N + " 0", B + " Unlock " + N + " 0"});
+    }
+  }
+  EXPECT_EQ(W.Log, Expected);
+
+  ASSERT_EQ(W.SecondaryDescs.size(), 13u);
+  for (size_t I = 0; I < W.SecondaryDescs.size(); ++I) {
+    const DSBUFFERDESC& D = W.SecondaryDescs[I];
+    const WAVEFORMATEX& F = W.SecondaryFormats[I];
+    EXPECT_EQ(D.dwSize, 36u);
+    EXPECT_EQ(D.dwFlags, DSBCAPS_STATIC);
+    EXPECT_EQ(D.dwBufferBytes, I == 0 ? 20000u : 5000u) << I;
+    EXPECT_EQ(D.dwReserved, 0u);
+    EXPECT_EQ(F.wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(F.nChannels, 1);
+    EXPECT_EQ(F.nSamplesPerSec, 5000u);
+    EXPECT_EQ(F.nAvgBytesPerSec, 5000u);
+    EXPECT_EQ(F.nBlockAlign, 1);
+    EXPECT_EQ(F.wBitsPerSample, 8);
+    EXPECT_EQ(F.cbSize, 0);
+  }
+}
+
+TEST_F(SoundOnDouble, EachBufferHoldsItsClipsSamplesAndNothingElseIsWritten) {
+  ASSERT_EQ(InitMessage(), "");
+  auto Check = [](const std::shared_ptr<IDirectSoundBuffer>& Buffer, const uint8_t* Image,
+                  uint32_t Bytes, const char* What) {
+    const std::vector<uint8_t>& M = Fake(Buffer)->Memory;
+    EXPECT_EQ(0, std::memcmp(M.data(), Samples(Image), Bytes)) << What;
+    EXPECT_EQ(M[Bytes], Untouched) << What;
+    EXPECT_EQ(M.back(), Untouched) << What;
+  };
+  Check(StartSound, StartClip, StartBytes, "start");
+  for (int32_t Clip = 0; Clip < SoundClipCount; ++Clip)
+    for (int32_t Player = 0; Player < 2; ++Player)
+      Check(ClipBuffers[Player][Clip], SoundTable[Clip].Data, ClipBytes[Clip],
+            SoundTable[Clip].Name.c_str());
+}
+
+TEST_F(SoundOnDouble, SetFormatFailureOfThePrimaryBufferIsIgnored) {
+  W.SetFormatResult = DSERR_GENERIC;
+  EXPECT_EQ(InitMessage(), "");
+  EXPECT_EQ(ClipBufferCount(), 12);
+}
+
+struct FailureCase {
+  const char* What;
+  std::function<void(FakeWorld&)> Arrange;
+  const char* Message;
+  bool Device, Primary, Start;
+  int32_t ClipBuffersLeft;
+};
+
+TEST_F(SoundOnDouble, InitSoundStopsAtTheFirstFailureKeepingWhatItMade) {
+  const FailureCase Cases[] = {
+      {"no device", [](FakeWorld& F) { F.CreateResult = DSERR_NODRIVER; },
+       "Can't create Direct sound object", false, false, false, 0},
+      {"cooperative level", [](FakeWorld& F) { F.CooperativeResult = DSERR_GENERIC; },
+       "Can't set cooperative level", true, false, false, 0},
+      {"primary buffer", [](FakeWorld& F) { F.PrimaryResult = DSERR_GENERIC; },
+       "Can't get primary sound buffer", true, false, false, 0},
+      {"start buffer", [](FakeWorld& F) { F.FailSecondary = 0; }, "Create Sound Buffer failed",
+       true, true, false, 0},
+      {"player 2's move buffer", [](FakeWorld& F) { F.FailSecondary = 6; },
+       "Create Sound Buffer failed", true, true, true, 5},
+      {"locking the start buffer", [](FakeWorld& F) { F.LockResults = {DSERR_GENERIC}; },
+       "Unable to Lock Sound Buffer", true, true, true, 0},
+      {"unlocking", [](FakeWorld& F) { F.UnlockResult = DSERR_GENERIC; },
+       "Unable to UnLock Sound Buffer", true, true, true, 0},
+  };
+  for (const FailureCase& C : Cases) {
+    W = FakeWorld();
+    C.Arrange(W);
+    EXPECT_EQ(InitMessage(), C.Message) << C.What;
+    EXPECT_EQ(SoundDevice != nullptr, C.Device) << C.What;
+    EXPECT_EQ(PrimaryBuffer != nullptr, C.Primary) << C.What;
+    EXPECT_EQ(StartSound != nullptr, C.Start) << C.What;
+    EXPECT_EQ(ClipBufferCount(), C.ClipBuffersLeft) << C.What;
+
+    // Whatever is missing stays silent, and nothing raises.
+    const size_t Before = W.Log.size();
+    for (const char* Name : {"cick1", "cick2", "move", "punch", "jump", "drop"}) {
+      EXPECT_NO_THROW(PlayClip(1, Name));
+      EXPECT_NO_THROW(PlayClip(2, Name));
+    }
+    const auto Played = LogFrom(Before);
+    EXPECT_EQ(static_cast<int32_t>(Played.size()), 3 * C.ClipBuffersLeft) << C.What;
+
+    DoneSound();
+    EXPECT_EQ(SoundDevice, nullptr);
+  }
+}
+
+TEST_F(SoundOnDouble, ALostBufferIsRestoredOnceAndLoaded) {
+  W.LockResults = {DSERR_BUFFERLOST};
+  ASSERT_EQ(InitMessage(), "");
+  const std::vector<std::string> Start(W.Log.begin() + 5, W.Log.begin() + 9);
+  const std::string N = std::to_string(StartBytes);
+  EXPECT_EQ(Start, (std::vector<std::string>{"b0 Lock 0 " + N + " 0", "b0 Restore",
+                                              "b0 Lock 0 " + N + " 0", "b0 Unlock " + N + " 0"}));
+  EXPECT_EQ(0, std::memcmp(Fake(StartSound)->Memory.data(), Samples(StartClip), StartBytes));
+}
+
+TEST_F(SoundOnDouble, ABufferLostAgainAfterItsRestoreRaisesWithoutAThirdTry) {
+  W.LockResults = {DSERR_BUFFERLOST, DSERR_BUFFERLOST, DS_OK};
+  EXPECT_EQ(InitMessage(), "Unable to Lock Sound Buffer");
+  const std::vector<std::string> Start(W.Log.begin() + 5, W.Log.end());
+  const std::string N = std::to_string(StartBytes);
+  EXPECT_EQ(Start, (std::vector<std::string>{"b0 Lock 0 " + N + " 0", "b0 Restore",
+                                              "b0 Lock 0 " + N + " 0"}));
+}
+
+TEST_F(SoundOnDouble, AnyOtherLockFailureRaisesWithoutARestore) {
+  W.LockResults = {DSERR_INVALIDPARAM, DS_OK};
+  EXPECT_EQ(InitMessage(), "Unable to Lock Sound Buffer");
+  EXPECT_EQ(W.Log.back(), "b0 Lock 0 " + std::to_string(StartBytes) + " 0");
+}
+
+TEST_F(SoundOnDouble, WriteBufferContinuesIntoTheSecondRegionOfAWrappingRange) {
+  FakeBuffer Buffer("wrap", 100);
+  std::vector<uint8_t> Src(30);
+  for (size_t I = 0; I < Src.size(); ++I) Src[I] = static_cast<uint8_t>(I + 1);
+  WriteBuffer(&Buffer, 80, Src.data(), 30);
+  for (uint32_t I = 0; I < 20; ++I) EXPECT_EQ(Buffer.Memory[80 + I], I + 1);
+  for (uint32_t I = 0; I < 10; ++I) EXPECT_EQ(Buffer.Memory[I], 21 + I);
+  EXPECT_EQ(Buffer.Memory[10], Untouched);
+  EXPECT_EQ(W.Log.back(), "wrap Unlock 20 10");
+}
+
+TEST_F(SoundOnDouble, LoadWavePassesOverChunksBeforeTheDataChunk) {
+  // A header, a "LIST" chunk, then "data" with a length above 255.
+  std::vector<uint8_t> Image(44 + 12 + 300, 0);
+  std::memcpy(Image.data(), "RIFF", 4);
+  std::memcpy(Image.data() + 8, "WAVEfmt ", 8);
+  std::memcpy(Image.data() + 36, "LIST", 4);
+  Image[40] = 4;
+  std::memcpy(Image.data() + 44, "INFO", 4);
+  std::memcpy(Image.data() + 48, "data", 4);
+  Image[52] = 300 & 0xFF;
+  Image[53] = 300 >> 8;
+  for (size_t I = 0; I < 300; ++I) Image[56 + I] = static_cast<uint8_t>(I * 7);
+  std::shared_ptr<IDirectSoundBuffer> Buffer = std::make_shared<FakeBuffer>("wave", 5000);
+  LoadWave(Image.data(), Buffer);
+  EXPECT_EQ(W.Log.front(), "wave Lock 0 300 0");
+  EXPECT_EQ(0, std::memcmp(Fake(Buffer)->Memory.data(), Image.data() + 56, 300));
+  EXPECT_EQ(Fake(Buffer)->Memory[300], Untouched);
+}
+
+TEST_F(SoundOnDouble, PlayClipRestartsThatPlayersBufferFromItsStart) {
+  ASSERT_EQ(InitMessage(), "");
+  for (int32_t Player : {1, 2}) {
+    const size_t Before = W.Log.size();
+    PlayClip(Player, "punch");
+    const std::string B = "b" + std::to_string(1 + 2 * PunchIndex + (Player - 1));
+    EXPECT_EQ(LogFrom(Before), (std::vector<std::string>{B + " Stop", B + " SetCurrentPosition 0",
+                                                          B + " Play 0 0 0"}))
+        << Player;
+  }
+}
+
+TEST_F(SoundOnDouble, SilentForOtherPlayersAndNamesThatMatchNoClip) {
+  ASSERT_EQ(InitMessage(), "");
+  const size_t Before = W.Log.size();
+  for (int32_t Player : {0, 3, -1}) PlayClip(Player, "punch");
+  for (const char* Name : {"Punch", "PUNCH", "punch.wav", "punc", "", "punch ", "start"})
+    PlayClip(1, Name);
+  EXPECT_EQ(W.Log.size(), Before);
+}
+
+TEST_F(SoundOnDouble, SoundingAgainCutsOnlyThatPlayersCopyOff) {
+  ASSERT_EQ(InitMessage(), "");
+  FakeBuffer* One = Fake(ClipBuffers[0][PunchIndex]);
+  FakeBuffer* Two = Fake(ClipBuffers[1][PunchIndex]);
+  PlayClip(1, "punch");
+  PlayClip(2, "punch");
+  EXPECT_TRUE(One->Playing);
+  EXPECT_TRUE(Two->Playing);
+  PlayClip(1, "punch");
+  EXPECT_EQ(One->CutOff, 1);
+  EXPECT_EQ(One->Plays, 2);
+  EXPECT_EQ(One->Position, 0u);
+  EXPECT_TRUE(Two->Playing);
+  EXPECT_EQ(Two->CutOff, 0);
+}
+
+TEST_F(SoundOnDouble, DoneSoundReleasesClipsByPlayerThenStartPrimaryAndDevice) {
+  ASSERT_EQ(InitMessage(), "");
+  const size_t Before = W.Log.size();
+  DoneSound();
+  std::vector<std::string> Expected;
+  for (int32_t Player = 0; Player < 2; ++Player)
+    for (int32_t Clip = 0; Clip < SoundClipCount; ++Clip)
+      Expected.push_back("b" + std::to_string(1 + 2 * Clip + Player) + " released");
+  Expected.insert(Expected.end(), {"b0 released", "primary released", "device released"});
+  EXPECT_EQ(LogFrom(Before), Expected);
+  EXPECT_EQ(SoundDevice, nullptr);
+  EXPECT_EQ(PrimaryBuffer, nullptr);
+  EXPECT_EQ(StartSound, nullptr);
+  EXPECT_EQ(ClipBufferCount(), 0);
+}
+
+// ---- The clips held in the program ----
+
+uint32_t U32(const uint8_t* P) { return P[0] | P[1] << 8 | P[2] << 16 | static_cast<uint32_t>(P[3]) << 24; }
+uint16_t U16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | P[1] << 8); }
+
+TEST(SoundClips, AreEightBitMonoWavesAtFiveThousandHertzWithTheTablesLengths) {
+  struct {
+    const char* Name;
+    const uint8_t* Image;
+    uint32_t ImageSize;
+    uint32_t Bytes;
+  } const Clips[] = {
+      {"cick1", Cick1Wave, Cick1WaveSize, 1384}, {"cick2", Cick2Wave, Cick2WaveSize, 1152},
+      {"move", MoveWave, MoveWaveSize, 1976},    {"punch", PunchWave, PunchWaveSize, 848},
+      {"jump", JumpWave, JumpWaveSize, 1048},    {"drop", DropWave, DropWaveSize, 996},
+      {"start", StartWave, StartWaveSize, 13560},
+  };
+  for (const auto& C : Clips) {
+    const uint8_t* I = C.Image;
+    ASSERT_EQ(C.ImageSize, 44 + C.Bytes) << C.Name;
+    EXPECT_EQ(0, std::memcmp(I, "RIFF", 4)) << C.Name;
+    EXPECT_EQ(U32(I + 4), C.ImageSize - 8) << C.Name;
+    EXPECT_EQ(0, std::memcmp(I + 8, "WAVEfmt ", 8)) << C.Name;
+    EXPECT_EQ(U16(I + 20), WAVE_FORMAT_PCM) << C.Name;
+    EXPECT_EQ(U16(I + 22), 1) << C.Name;
+    EXPECT_EQ(U32(I + 24), 5000u) << C.Name;
+    EXPECT_EQ(U32(I + 28), 5000u) << C.Name;
+    EXPECT_EQ(U16(I + 32), 1) << C.Name;
+    EXPECT_EQ(U16(I + 34), 8) << C.Name;
+    EXPECT_EQ(0, std::memcmp(I + 36, "data", 4)) << C.Name;
+    EXPECT_EQ(U32(I + 40), C.Bytes) << C.Name;
+
+    // Audible, centred on 128, and ending in silence so the buffer's rest follows on.
+    double Sum = 0.0, Squares = 0.0;
+    for (uint32_t K = 0; K < C.Bytes; ++K) {
+      const double V = (I[44 + K] - 128) / 128.0;
+      Sum += V;
+      Squares += V * V;
+    }
+    EXPECT_GT(std::sqrt(Squares / C.Bytes), 0.05) << C.Name;
+    EXPECT_LT(std::fabs(Sum / C.Bytes), 0.02) << C.Name;
+    EXPECT_NEAR(I[44 + C.Bytes - 1], 128, 2) << C.Name;
+  }
+  EXPECT_EQ(SoundTable[PunchIndex].Data, PunchWave);
+  EXPECT_EQ(StartClip, StartWave);
+}
+
+// ---- On the real OpenAL Soft device ----
+
+// OpenAL Soft reads its configuration once per process, so a test that needs
+// its own driver runs in a fresh copy of this test program.
+int RunThisTestInChild(const std::vector<std::string>& Env) {
+  const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string Filter =
+      std::string("--gtest_filter=") + Info->test_suite_name() + "." + Info->name();
+  std::vector<std::string> Vars;
+  for (char** E = environ; *E != nullptr; ++E) {
+    const std::string Var = *E;
+    if (Var.rfind("ALSOFT_", 0) != 0 && Var.rfind("ZEMBRAT_CHILD", 0) != 0) Vars.push_back(Var);
+  }
+  Vars.insert(Vars.end(), Env.begin(), Env.end());
+  std::vector<char*> EnvP;
+  for (std::string& V : Vars) EnvP.push_back(V.data());
+  EnvP.push_back(nullptr);
+  std::string Self = "/proc/self/exe";
+  std::string FilterArg = Filter;
+  std::vector<char*> Args = {Self.data(), FilterArg.data(), nullptr};
+  pid_t Pid = 0;
+  if (posix_spawn(&Pid, Self.c_str(), nullptr, nullptr, Args.data(), EnvP.data()) != 0) return -1;
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+std::filesystem::path FreshFolder(const std::string& Name) {
+  const auto Dir = std::filesystem::temp_directory_path() /
+                   ("zembrat_" + Name + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(Dir);
+  std::filesystem::create_directories(Dir);
+  return Dir;
+}
+
+// The wave file's first channel as floats in [-1, 1], with its rate.
+bool ReadWave(const std::filesystem::path& Path, std::vector<double>& Out, uint32_t& Rate) {
+  std::ifstream In(Path, std::ios::binary);
+  std::vector<uint8_t> B((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  if (B.size() < 12 || std::memcmp(B.data(), "RIFF", 4) != 0) return false;
+  uint16_t Tag = 0, Channels = 0, Bits = 0;
+  size_t Pos = 12;
+  while (Pos + 8 <= B.size()) {
+    const uint32_t Size = U32(&B[Pos + 4]);
+    if (std::memcmp(&B[Pos], "fmt ", 4) == 0) {
+      Tag = U16(&B[Pos + 8]);
+      Channels = U16(&B[Pos + 10]);
+      Rate = U32(&B[Pos + 12]);
+      Bits = U16(&B[Pos + 22]);
+      if (Tag == 0xFFFE) Tag = U16(&B[Pos + 32]);  // the sub-format of an extensible header
+    } else if (std::memcmp(&B[Pos], "data", 4) == 0) {
+      if (Channels == 0) return false;
+      const size_t Frame = Channels * Bits / 8u;
+      for (size_t P = Pos + 8; P + Frame <= B.size(); P += Frame) {
+        if (Tag == 3 && Bits == 32) {
+          float F;
+          std::memcpy(&F, &B[P], 4);
+          Out.push_back(F);
+        } else if (Tag == 1 && Bits == 16) {
+          Out.push_back(static_cast<int16_t>(U16(&B[P])) / 32768.0);
+        } else if (Tag == 1 && Bits == 8) {
+          Out.push_back((B[P] - 128) / 128.0);
+        } else {
+          return false;
+        }
+      }
+      return true;
+    }
+    Pos += 8 + Size + (Size & 1);
+  }
+  return false;
+}
+
+TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
+  if (const char* Dir = std::getenv("ZEMBRAT_CHILD_WAVE")) {
+    (void)Dir;
+    InitSound();
+    PlayClip(1, "punch");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    DoneSound();
+    return;
+  }
+  const auto Dir = FreshFolder("wave");
+  const auto Out = Dir / "out.wav";
+  const auto Conf = Dir / "alsoft.conf";
+  std::ofstream(Conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n"
+                         "frequency=22050\n\n[wave]\nfile="
+                      << Out.string() << "\n";
+  ASSERT_EQ(RunThisTestInChild({"ALSOFT_CONF=" + Conf.string(), "ALSOFT_DRIVERS=wave",
+                                "ZEMBRAT_CHILD_WAVE=" + Dir.string()}),
+            0);
+
+  std::vector<double> Wave;
+  uint32_t Rate = 0;
+  ASSERT_TRUE(ReadWave(Out, Wave, Rate)) << Out;
+  ASSERT_GT(Rate, 0u);
+  ASSERT_GT(Wave.size(), Rate / 4) << "the device rendered less than a quarter second";
+
+  // The clip resampled to the device's rate, then its best match in the output.
+  const uint8_t* Clip = Samples(PunchWave);
+  const size_t Length = static_cast<size_t>(848.0 * Rate / 5000.0);
+  std::vector<double> Ref(Length);
+  for (size_t M = 0; M < Length; ++M) {
+    const double At = M * 5000.0 / Rate;
+    const size_t K = static_cast<size_t>(At);
+    const double Frac = At - K;
+    const double A = (Clip[K] - 128) / 128.0;
+    const double B = K + 1 < 848 ? (Clip[K + 1] - 128) / 128.0 : 0.0;
+    Ref[M] = A + (B - A) * Frac;
+  }
+  double RefEnergy = 0.0;
+  for (double V : Ref) RefEnergy += V * V;
+  double Best = 0.0;
+  size_t BestLag = 0;
+  for (size_t Lag = 0; Lag + Length <= Wave.size() && Lag < Rate / 2; ++Lag) {
+    double Dot = 0.0, Energy = 0.0;
+    for (size_t M = 0; M < Length; ++M) {
+      Dot += Ref[M] * Wave[Lag + M];
+      Energy += Wave[Lag + M] * Wave[Lag + M];
+    }
+    if (Energy <= 0.0) continue;
+    const double Corr = Dot / std::sqrt(RefEnergy * Energy);
+    if (Corr > Best) Best = Corr, BestLag = Lag;
+  }
+  EXPECT_GT(Best, 0.9) << "the output does not hold the punch clip";
+
+  // Loud where the clip is, and silent after it: the buffer's rest is silence.
+  double ClipRms = 0.0, TailRms = 0.0;
+  for (size_t M = 0; M < Length; ++M) ClipRms += Wave[BestLag + M] * Wave[BestLag + M];
+  ClipRms = std::sqrt(ClipRms / Length);
+  const size_t TailStart = BestLag + Length + Rate / 50;
+  size_t TailCount = 0;
+  for (size_t M = TailStart; M < Wave.size(); ++M, ++TailCount) TailRms += Wave[M] * Wave[M];
+  if (TailCount > 0) TailRms = std::sqrt(TailRms / TailCount);
+  EXPECT_GT(ClipRms, 0.05);
+  EXPECT_LT(TailRms, ClipRms / 50);
+  std::filesystem::remove_all(Dir);
+}
+
+TEST(SoundOnOpenAL, WithoutAnyDriverInitSoundRaisesAndEveryClipIsSilent) {
+  if (std::getenv("ZEMBRAT_CHILD_NODRIVER") != nullptr) {
+    try {
+      InitSound();
+      ADD_FAILURE() << "InitSound opened a device";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), "Can't create Direct sound object");
+    }
+    EXPECT_EQ(SoundDevice, nullptr);
+    EXPECT_NO_THROW(PlayClip(1, "punch"));
+    EXPECT_NO_THROW(PlayClip(2, "drop"));
+    DoneSound();
+    return;
+  }
+  const auto Dir = FreshFolder("nodriver");
+  const auto Conf = Dir / "alsoft.conf";
+  std::ofstream(Conf) << "[general]\ndrivers=no-such-driver\n";
+  EXPECT_EQ(RunThisTestInChild({"ALSOFT_CONF=" + Conf.string(), "ALSOFT_DRIVERS=no-such-driver",
+                                "ZEMBRAT_CHILD_NODRIVER=1"}),
+            0);
+  std::filesystem::remove_all(Dir);
+}
+
+}  // namespace
