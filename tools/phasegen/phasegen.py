@@ -121,13 +121,13 @@ def lerp(p, q, t, **hints):
 # ---------------------------------------------------------------------------
 # Shared poses
 
-# Low crouch: hips near the ground, body bent forward, guard up.
-CROUCH = pose(head=(-18, 46), top=(-11, 36), bottom=(5, 9),
-              lh=(-27, 40), rh=(-17, 33), lf=(-15, 0), rf=(8, 0),
-              rk=(-9, 3), hlk=(-0.3, 1))
-CROUCH_GUARD = pose(head=(-18, 46), top=(-11, 36), bottom=(5, 9),
-                    lh=(-27, 55), rh=(-22, 50), lf=(-15, 0), rf=(8, 0),
-                    rk=(-9, 3), hle=(0.2, -1), hre=(0.2, -1), hlk=(-0.3, 1))
+# Low crouch: sitting on the rear heel, front knee up, guard in front.
+CROUCH = pose(head=(-9, 46), top=(-5, 34), bottom=(4, 6),
+              lh=(-26, 32), rh=(-20, 26), lf=(-18, 0), rf=(16, 0),
+              lk=(-10, 16), rk=(-7, 1), hle=(0.3, -1), hre=(0.3, -1))
+CROUCH_GUARD = pose(head=(-9, 46), top=(-5, 34), bottom=(4, 6),
+                    lh=(-21, 53), rh=(-17, 47), lf=(-18, 0), rf=(16, 0),
+                    lk=(-10, 16), rk=(-7, 1), hle=(0.2, -1), hre=(0.4, -1))
 # Raised guard: forearms up in front of the face.
 GUARD_HIGH = pose(head=(0, 77), top=(2, 64), bottom=(2, 33),
                   lh=(-20, 74), rh=(-15, 66), lf=(-13, 0), rf=(12, 1),
@@ -311,10 +311,12 @@ FRONT = pose(head=(0, 77), top=(0, 64), bottom=(0, 33), lh=(-10, 33), rh=(10, 33
 
 
 def turn_right():
-    p1 = lerp(NPP, FRONT, 0.5)
-    p3 = lerp(mirror(NPP), FRONT, 0.5, hle=(-0.3, -1), hre=(-0.3, -1), hlk=(1, 0.2),
-              hrk=(1, 0.2))
-    return [NPP, p1, FRONT, p3, mirror(NPP)]
+    # Three-quarter views either side of the front-on pose; the last position
+    # is the standing pose mirrored, which the game then shows with the facing
+    # negated, so the figure does not jump when the turn ends.
+    p1 = pose(head=(-1, 77), top=(1, 64), bottom=(1, 33), lh=(-13, 38), rh=(9, 35),
+              lf=(-10, 0), rf=(9, 0), hle=(-0.3, -1), hre=(1, -0.3))
+    return [NPP, p1, FRONT, mirror(p1), mirror(NPP)]
 
 
 def cick_crouch():
