@@ -190,38 +190,62 @@ void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   const double CY = (Y1 + Y2) / 2.0;
   const double A = (X2 - X1) / 2.0;
   const double B = (Y2 - Y1) / 2.0;
-  // A one-pixel outline stays inside the box; a wide one is centred on its edge.
-  const int32_t W = std::max(Pen.Width, 1);
-  const double Grow = W == 1 ? 0.0 : W / 2.0;
-  const double Shrink = W == 1 ? 1.0 : W / 2.0;
-  const double OA = A + (Outline ? Grow : 0.0), OB = B + (Outline ? Grow : 0.0);
-  const double IA = A - Shrink, IB = B - Shrink;
-
   const QRgb BrushC = ToQRgb(Brush.Color);
   const QRgb PenC = ToQRgb(Pen.Color);
+  const int32_t W = std::max(Pen.Width, 1);
+
+  // The disc's pixels in row Y: those whose centres lie inside the ellipse.
+  const auto DiscSpan = [&](int32_t Y, double RA, double RB, int32_t& First, int32_t& Last) {
+    CentreSpan(CX, EllipseHalfWidth(RA, RB, Y + 0.5 - CY), First, Last);
+  };
+
+  if (!Outline || W == 1) {
+    // A one-pixel outline stays inside the box: the disc's own border pixels,
+    // those with a side neighbour outside it, which makes a closed ring one
+    // pixel thin. The brush fills the rest.
+    for (int32_t Y = std::max(Y1, 0); Y < std::min(Y2, FTarget->height()); ++Y) {
+      int32_t F0, F1;
+      DiscSpan(Y, A, B, F0, F1);
+      if (F0 >= F1) continue;
+      if (!Outline) {
+        FillSpan(FTarget, Y, F0, F1, BrushC);
+        continue;
+      }
+      int32_t U0, U1, D0, D1;
+      DiscSpan(Y - 1, A, B, U0, U1);
+      DiscSpan(Y + 1, A, B, D0, D1);
+      const int32_t I0 = std::max({F0 + 1, U0, D0});
+      const int32_t I1 = std::min({F1 - 1, U1, D1});
+      if (I0 >= I1) {
+        FillSpan(FTarget, Y, F0, F1, PenC);
+        continue;
+      }
+      FillSpan(FTarget, Y, F0, I0, PenC);
+      if (Fill) FillSpan(FTarget, Y, I0, I1, BrushC);
+      FillSpan(FTarget, Y, I1, F1, PenC);
+    }
+    return;
+  }
+
+  // A wide outline is centred on the box edge: a band of the pen's width
+  // about the ellipse, over the brush's fill of the ellipse itself.
+  const double H = W / 2.0;
+  const double OA = A + H, OB = B + H, IA = A - H, IB = B - H;
   const auto Top = static_cast<int32_t>(std::floor(CY - OB));
   const auto Bottom = static_cast<int32_t>(std::ceil(CY + OB));
   for (int32_t Y = std::max(Top, 0); Y < std::min(Bottom, FTarget->height()); ++Y) {
-    const double DY = Y + 0.5 - CY;
-    int32_t F0, F1;
-    if (Fill) {
-      CentreSpan(CX, EllipseHalfWidth(A, B, DY), F0, F1);
-      FillSpan(FTarget, Y, F0, F1, BrushC);
+    int32_t O0, O1, I0, I1;
+    DiscSpan(Y, OA, OB, O0, O1);
+    if (O0 >= O1) continue;
+    // The hole is the strict inside of the inner ellipse.
+    CentreSpan(CX, EllipseHalfWidth(IA, IB, Y + 0.5 - CY) - 1e-7, I0, I1);
+    if (I0 >= I1) {
+      FillSpan(FTarget, Y, O0, O1, PenC);
+      continue;
     }
-    if (Outline) {
-      int32_t O0, O1, I0, I1;
-      CentreSpan(CX, EllipseHalfWidth(OA, OB, DY), O0, O1);
-      if (O0 >= O1) continue;
-      // The hole is the strict inside of the inner ellipse.
-      const double IH = EllipseHalfWidth(IA, IB, DY);
-      CentreSpan(CX, IH - 1e-7, I0, I1);
-      if (I0 >= I1) {
-        FillSpan(FTarget, Y, O0, O1, PenC);
-      } else {
-        FillSpan(FTarget, Y, O0, I0, PenC);
-        FillSpan(FTarget, Y, I1, O1, PenC);
-      }
-    }
+    FillSpan(FTarget, Y, O0, I0, PenC);
+    if (Fill) FillSpan(FTarget, Y, I0, I1, BrushC);
+    FillSpan(FTarget, Y, I1, O1, PenC);
   }
 }
 

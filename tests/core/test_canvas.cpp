@@ -1,0 +1,598 @@
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TColor clGreen = 0x00FF00;
+constexpr TColor clBlue = 0xFF0000;
+
+// A picture of the bitmap, one character a pixel: '.' white, '#' black,
+// 'r' red, 'g' green, 'b' blue, '?' anything else.
+std::string Picture(TBitmap& B) {
+  std::string S;
+  for (int32_t Y = 0; Y < B.Height(); ++Y) {
+    for (int32_t X = 0; X < B.Width(); ++X) {
+      switch (B.Canvas()->Pixel(X, Y)) {
+        case clWhite: S += '.'; break;
+        case clBlack: S += '#'; break;
+        case clRed: S += 'r'; break;
+        case clGreen: S += 'g'; break;
+        case clBlue: S += 'b'; break;
+        default: S += '?'; break;
+      }
+    }
+    S += '\n';
+  }
+  return S;
+}
+
+std::string Rows(std::initializer_list<const char*> Lines) {
+  std::string S;
+  for (const char* L : Lines) S += std::string(L) + '\n';
+  return S;
+}
+
+int CountColour(TBitmap& B, TColor C) {
+  int N = 0;
+  for (int32_t Y = 0; Y < B.Height(); ++Y)
+    for (int32_t X = 0; X < B.Width(); ++X) N += B.Canvas()->Pixel(X, Y) == C;
+  return N;
+}
+
+TEST(Canvas, ColoursAreBgrInTheLowBytes) {
+  EXPECT_EQ(ToQRgb(clRed), qRgb(255, 0, 0));
+  EXPECT_EQ(ToQRgb(clBlue), qRgb(0, 0, 255));
+  EXPECT_EQ(ToQRgb(0x123456), qRgb(0x56, 0x34, 0x12));
+  EXPECT_EQ(FromQRgb(qRgb(0x56, 0x34, 0x12)), 0x123456u);
+  TBitmap B(2, 2);
+  B.Canvas()->SetPixel(1, 1, clRed);
+  EXPECT_EQ(B.Image().pixel(1, 1), qRgb(255, 0, 0));
+}
+
+TEST(Canvas, NewBitmapIsWhiteAndOutsidePixelsReadInvalid) {
+  TBitmap B(3, 2);
+  EXPECT_EQ(Picture(B), Rows({"...", "..."}));
+  EXPECT_EQ(B.Canvas()->Pixel(-1, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(B.Canvas()->Pixel(3, 0), 0xFFFFFFFFu);
+  B.Canvas()->SetPixel(5, 5, clBlack);  // ignored, not a crash
+  EXPECT_EQ(CountColour(B, clBlack), 0);
+}
+
+struct EllipseCase {
+  const char* Name;
+  int32_t X1, Y1, X2, Y2;
+  std::string Expected;
+};
+
+// A droplet: clear pen, solid brush, a disc inside the box's right and bottom
+// exclusive bounds, symmetric both ways.
+TEST(Canvas, EllipseWithClearPenFillsADiscInsideTheBox) {
+  const std::vector<EllipseCase> Cases = {
+      {"2x2", 1, 1, 3, 3, Rows({"........", ".rr.....", ".rr.....", "........"})},
+      {"3x3", 1, 0, 4, 3, Rows({".rrr....", ".rrr....", ".rrr....", "........"})},
+      {"4x4", 0, 0, 4, 4, Rows({".rr.....", "rrrr....", "rrrr....", ".rr....."})},
+      {"6x4", 1, 0, 7, 4, Rows({"..rrrr..", ".rrrrrr.", ".rrrrrr.", "..rrrr.."})},
+      {"corners swapped", 4, 4, 0, 0, Rows({".rr.....", "rrrr....", "rrrr....", ".rr....."})},
+      {"empty", 2, 1, 2, 3, Rows({"........", "........", "........", "........"})},
+  };
+  for (const auto& C : Cases) {
+    TBitmap B(8, 4);
+    TCanvas* Cv = B.Canvas();
+    Cv->Pen.Style = psClear;
+    Cv->Pen.Width = 1;
+    Cv->Brush.Style = bsSolid;
+    Cv->Brush.Color = clRed;
+    Cv->Ellipse(C.X1, C.Y1, C.X2, C.Y2);
+    EXPECT_EQ(Picture(B), C.Expected) << C.Name;
+  }
+}
+
+TEST(Canvas, SixPixelDiscIsRoundAndSymmetric) {
+  TBitmap B(8, 8);
+  TCanvas* C = B.Canvas();
+  C->Pen.Style = psClear;
+  C->Brush.Color = clRed;
+  C->Ellipse(1, 1, 7, 7);
+  EXPECT_EQ(Picture(B), Rows({"........", "..rrrr..", ".rrrrrr.", ".rrrrrr.", ".rrrrrr.",
+                              ".rrrrrr.", "..rrrr..", "........"}));
+}
+
+// The editor's point-path marks: a one-pixel pen, clear brush, a hollow ring
+// inside the box that leaves the background in the middle.
+TEST(Canvas, EllipseWithThinPenAndClearBrushIsAHollowRing) {
+  TBitmap B(8, 8);
+  TCanvas* C = B.Canvas();
+  C->Pen.Color = clBlack;
+  C->Pen.Width = 1;
+  C->Brush.Style = bsClear;
+  C->Ellipse(1, 1, 7, 7);
+  EXPECT_EQ(Picture(B), Rows({"........", "..####..", ".#....#.", ".#....#.", ".#....#.",
+                              ".#....#.", "..####..", "........"}));
+}
+
+TEST(Canvas, EllipseWithThinPenOutlinesThenBrushFillsTheInside) {
+  TBitmap B(6, 6);
+  TCanvas* C = B.Canvas();
+  C->Pen.Color = clBlack;
+  C->Brush.Color = clRed;
+  C->Ellipse(0, 0, 6, 6);
+  EXPECT_EQ(Picture(B), Rows({".####.", "#rrrr#", "#rrrr#", "#rrrr#", "#rrrr#", ".####."}));
+}
+
+// The head: a 12-pixel box with an 8-pixel pen. The outline is centred on
+// the box edge, so the disc reaches 4 pixels beyond the box on every side.
+TEST(Canvas, WidePenOutlineIsCentredOnTheBoxEdge) {
+  TBitmap B(30, 30);
+  TCanvas* C = B.Canvas();
+  C->Pen.Color = clBlack;
+  C->Pen.Width = 8;
+  C->Brush.Color = clRed;
+  C->Ellipse(9, 9, 21, 21);
+  int32_t MinX = 99, MaxX = -1, MinY = 99, MaxY = -1;
+  for (int32_t Y = 0; Y < 30; ++Y)
+    for (int32_t X = 0; X < 30; ++X)
+      if (C->Pixel(X, Y) != clWhite) {
+        MinX = std::min(MinX, X);
+        MaxX = std::max(MaxX, X);
+        MinY = std::min(MinY, Y);
+        MaxY = std::max(MaxY, Y);
+        // Mirror symmetry both ways about the box centre (15, 15).
+        EXPECT_EQ(C->Pixel(29 - X, Y), C->Pixel(X, Y)) << X << "," << Y;
+        EXPECT_EQ(C->Pixel(X, 29 - Y), C->Pixel(X, Y)) << X << "," << Y;
+      }
+  EXPECT_EQ(MinX, 5);
+  EXPECT_EQ(MaxX, 24);
+  EXPECT_EQ(MinY, 5);
+  EXPECT_EQ(MaxY, 24);
+  EXPECT_EQ(C->Pixel(15, 15), clRed);  // the brush shows in the middle
+  EXPECT_EQ(C->Pixel(15, 9), clBlack);
+  EXPECT_EQ(C->Pixel(5, 5), clWhite);  // a disc, not a square
+}
+
+TEST(Canvas, ClearPenAndClearBrushEllipseDrawsNothing) {
+  TBitmap B(8, 8);
+  TCanvas* C = B.Canvas();
+  C->Pen.Style = psClear;
+  C->Brush.Style = bsClear;
+  C->Ellipse(0, 0, 8, 8);
+  EXPECT_EQ(CountColour(B, clWhite), 64);
+}
+
+TEST(Canvas, EllipseIsClippedAtTheBitmapEdges) {
+  TBitmap B(4, 4);
+  TCanvas* C = B.Canvas();
+  C->Pen.Width = 8;
+  C->Brush.Color = clRed;
+  C->Ellipse(-10, -10, 2, 2);
+  EXPECT_EQ(C->Pixel(0, 0), clBlack);
+  C->Pen.Width = 1;
+  C->Ellipse(1, -2, 6, 6);
+  EXPECT_EQ(C->Pixel(1, 2), clBlack);
+  EXPECT_EQ(C->Pixel(3, 3), clRed);
+}
+
+// Thin lines leave out their end pixel, so the next segment of a polyline
+// starts exactly where this one stopped.
+TEST(Canvas, ThinLineLeavesOutItsEndPixel) {
+  struct Case {
+    const char* Name;
+    TPoint From, To;
+    std::string Expected;
+  };
+  const std::vector<Case> Cases = {
+      {"right", {0, 1}, {4, 1}, Rows({"......", "####..", "......", "......"})},
+      {"left", {4, 1}, {0, 1}, Rows({"......", ".####.", "......", "......"})},
+      {"down", {2, 0}, {2, 3}, Rows({"..#...", "..#...", "..#...", "......"})},
+      {"diagonal", {0, 0}, {3, 3}, Rows({"#.....", ".#....", "..#...", "......"})},
+      {"shallow", {0, 0}, {6, 2}, Rows({"##....", "..###.", ".....#", "......"})},
+      {"single point", {1, 1}, {1, 1}, Rows({"......", "......", "......", "......"})},
+  };
+  for (const auto& C : Cases) {
+    TBitmap B(6, 4);
+    B.Canvas()->MoveTo(C.From.X, C.From.Y);
+    B.Canvas()->LineTo(C.To.X, C.To.Y);
+    EXPECT_EQ(Picture(B), C.Expected) << C.Name;
+    EXPECT_EQ(B.Canvas()->PenPos(), C.To) << C.Name;
+  }
+}
+
+TEST(Canvas, ThinPolylineTurnsAtTheSharedCorner) {
+  TBitmap B(5, 5);
+  TCanvas* C = B.Canvas();
+  C->MoveTo(0, 0);
+  C->LineTo(4, 0);
+  C->LineTo(4, 4);
+  C->LineTo(0, 4);
+  EXPECT_EQ(Picture(B), Rows({"#####", "....#", "....#", "....#", ".####"}));
+}
+
+// A width-8 line: exactly 8 rows across, ends rounded with a 4-pixel radius
+// beyond each end point.
+TEST(Canvas, WideLineHasItsWidthAndRoundEnds) {
+  TBitmap B(30, 12);
+  TCanvas* C = B.Canvas();
+  C->Pen.Width = 8;
+  C->MoveTo(8, 6);
+  C->LineTo(20, 6);
+  for (int32_t X = 8; X <= 20; ++X) {
+    int Column = 0;
+    for (int32_t Y = 0; Y < 12; ++Y) Column += C->Pixel(X, Y) == clBlack;
+    EXPECT_EQ(Column, 8) << "column " << X;
+  }
+  EXPECT_EQ(C->Pixel(8, 2), clBlack);
+  EXPECT_EQ(C->Pixel(8, 9), clBlack);
+  EXPECT_EQ(C->Pixel(8, 1), clWhite);
+  EXPECT_EQ(C->Pixel(8, 10), clWhite);
+  // The caps reach 4 pixels past the ends on the axis, and are round.
+  EXPECT_EQ(C->Pixel(4, 6), clBlack);
+  EXPECT_EQ(C->Pixel(3, 6), clWhite);
+  EXPECT_EQ(C->Pixel(23, 6), clBlack);
+  EXPECT_EQ(C->Pixel(24, 6), clWhite);
+  EXPECT_EQ(C->Pixel(4, 2), clWhite);
+  EXPECT_EQ(C->Pixel(23, 9), clWhite);
+  EXPECT_EQ(C->Pixel(4, 2), clWhite);
+  EXPECT_EQ(C->PenPos(), (TPoint{20, 6}));
+}
+
+TEST(Canvas, WideLineOfOddWidthIsCentredOnItsPixels) {
+  TBitmap B(12, 9);
+  TCanvas* C = B.Canvas();
+  C->Pen.Width = 3;
+  C->MoveTo(3, 4);
+  C->LineTo(8, 4);
+  EXPECT_EQ(Picture(B), Rows({"............", "............", "............", "..########..",
+                              "..########..", "..########..", "............", "............",
+                              "............"}));
+}
+
+// Two wide segments meeting at a sharp angle: the round join fills the outer
+// corner as a disc about the shared point, with no notch and no spike.
+TEST(Canvas, WideLinesMeetInARoundJoin) {
+  TBitmap B(30, 30);
+  TCanvas* C = B.Canvas();
+  C->Pen.Width = 8;
+  C->MoveTo(5, 15);
+  C->LineTo(15, 15);
+  C->LineTo(15, 25);
+  // Every pixel within the pen's radius of the corner is painted ...
+  for (int32_t Y = 11; Y <= 18; ++Y)
+    for (int32_t X = 11; X <= 18; ++X) {
+      const double DX = X + 0.5 - 15, DY = Y + 0.5 - 15;
+      if (DX * DX + DY * DY < 15.9) {
+        EXPECT_EQ(C->Pixel(X, Y), clBlack) << X << "," << Y;
+      }
+    }
+  // ... and the outer corner is cut round, not square.
+  EXPECT_EQ(C->Pixel(18, 11), clWhite);
+}
+
+TEST(Canvas, ClearPenDrawsNoLineButStillMovesThePen) {
+  TBitmap B(6, 6);
+  TCanvas* C = B.Canvas();
+  C->Pen.Style = psClear;
+  C->Pen.Width = 4;
+  C->MoveTo(0, 0);
+  C->LineTo(5, 5);
+  EXPECT_EQ(CountColour(B, clWhite), 36);
+  EXPECT_EQ(C->PenPos(), (TPoint{5, 5}));
+}
+
+TEST(Canvas, FillAndFrameRectUseTheBrushColourWithExclusiveEdges) {
+  struct Case {
+    const char* Name;
+    bool Frame;
+    TRect R;
+    std::string Expected;
+  };
+  const std::vector<Case> Cases = {
+      {"fill", false, {1, 1, 4, 3}, Rows({"......", ".rrr..", ".rrr..", "......"})},
+      {"frame", true, {0, 0, 5, 4}, Rows({"rrrrr.", "r...r.", "r...r.", "rrrrr."})},
+      {"frame one row", true, {1, 1, 4, 2}, Rows({"......", ".rrr..", "......", "......"})},
+      {"fill clipped", false, {-2, 2, 3, 9}, Rows({"......", "......", "rrr...", "rrr..."})},
+      {"frame clipped", true, {3, -1, 9, 3}, Rows({"...r..", "...r..", "...rrr", "......"})},
+      {"fill empty", false, {3, 1, 3, 3}, Rows({"......", "......", "......", "......"})},
+      {"frame inverted", true, {4, 3, 1, 1}, Rows({"......", "......", "......", "......"})},
+  };
+  for (const auto& C : Cases) {
+    TBitmap B(6, 4);
+    TCanvas* Cv = B.Canvas();
+    Cv->Brush.Color = clRed;
+    Cv->Pen.Color = clBlue;  // never used by either
+    if (C.Frame) {
+      Cv->FrameRect(C.R);
+    } else {
+      Cv->FillRect(C.R);
+    }
+    EXPECT_EQ(Picture(B), C.Expected) << C.Name;
+  }
+}
+
+TEST(Canvas, FillRectFillsEvenWhenTheBrushIsClear) {
+  TBitmap B(3, 1);
+  B.Canvas()->Brush.Style = bsClear;
+  B.Canvas()->Brush.Color = clRed;
+  B.Canvas()->FillRect(Rect(0, 0, 3, 1));
+  EXPECT_EQ(Picture(B), Rows({"rrr"}));
+}
+
+// Later drawing inherits what earlier drawing left: the droplets' clear pen
+// and the label's clear brush stay for whoever draws next.
+TEST(Canvas, SettingsPersistBetweenCalls) {
+  TBitmap B(20, 20);
+  TCanvas* C = B.Canvas();
+  C->Pen.Style = psClear;
+  C->Pen.Width = 1;
+  C->Brush.Style = bsSolid;
+  C->Brush.Color = clRed;
+  C->Ellipse(0, 0, 4, 4);
+  C->Ellipse(10, 10, 14, 14);
+  EXPECT_EQ(C->Pen.Style, psClear);
+  EXPECT_EQ(C->Brush.Color, clRed);
+  EXPECT_EQ(C->Pixel(1, 1), clRed);
+  EXPECT_EQ(C->Pixel(11, 11), clRed);
+  EXPECT_EQ(CountColour(B, clBlack), 0);
+
+  C->Font.Height = 14;
+  C->Font.Bold = true;
+  C->Brush.Style = bsClear;
+  C->TextOut(0, 0, "A");
+  EXPECT_EQ(C->Font.Height, 14);
+  EXPECT_TRUE(C->Font.Bold);
+  EXPECT_EQ(C->Brush.Style, bsClear);
+}
+
+// The point path relies on this: circles between line segments neither use
+// nor move the pen's place.
+TEST(Canvas, EllipseDoesNotMoveThePen) {
+  TBitmap B(10, 10);
+  TCanvas* C = B.Canvas();
+  C->MoveTo(1, 2);
+  C->Ellipse(5, 5, 9, 9);
+  EXPECT_EQ(C->PenPos(), (TPoint{1, 2}));
+}
+
+TEST(Canvas, FontHeightIsTheWholeCellAndNeverTaller) {
+  TBitmap B(10, 10);
+  TCanvas* C = B.Canvas();
+  C->Font.Name = "Arial";
+  C->Font.Bold = true;
+  C->Font.Height = 14;
+  EXPECT_EQ(C->TextHeight("Player 1"), 14);
+  // Not every height exists; the cell must still fit the box it is cleared in.
+  for (int32_t H : {8, 13, 20, 40}) {
+    C->Font.Height = H;
+    EXPECT_LE(C->TextHeight("Ready"), H) << H;
+    EXPECT_GE(C->TextHeight("Ready"), H - 2) << H;
+  }
+}
+
+TEST(Canvas, TextWidthGrowsWithTheTextAndWithBold) {
+  TBitmap B(10, 10);
+  TCanvas* C = B.Canvas();
+  C->Font.Height = 14;
+  EXPECT_EQ(C->TextWidth(""), 0);
+  const std::string S = "Player 2";
+  int32_t Last = 0;
+  for (size_t N = 1; N <= S.size(); ++N) {
+    const int32_t W = C->TextWidth(S.substr(0, N));
+    EXPECT_GT(W, Last) << S.substr(0, N);
+    Last = W;
+  }
+  EXPECT_GT(Last, 30);
+  EXPECT_LT(Last, 100);
+  const int32_t Normal = C->TextWidth(S);
+  C->Font.Bold = true;
+  EXPECT_GE(C->TextWidth(S), Normal);
+  C->Font.Height = 40;
+  EXPECT_GT(C->TextWidth(S), Normal * 2);
+}
+
+struct Bounds {
+  int32_t Left = 1 << 20, Top = 1 << 20, Right = -1, Bottom = -1;
+};
+
+Bounds BoundsOf(TBitmap& B, TColor C) {
+  Bounds R;
+  for (int32_t Y = 0; Y < B.Height(); ++Y)
+    for (int32_t X = 0; X < B.Width(); ++X)
+      if (B.Canvas()->Pixel(X, Y) == C) {
+        R.Left = std::min(R.Left, X);
+        R.Top = std::min(R.Top, Y);
+        R.Right = std::max(R.Right, X + 1);
+        R.Bottom = std::max(R.Bottom, Y + 1);
+      }
+  return R;
+}
+
+TEST(Canvas, TextWithClearBrushLeavesTheBackgroundAroundTheGlyphs) {
+  TBitmap B(80, 24);
+  TCanvas* C = B.Canvas();
+  C->FillRect(Rect(0, 0, 80, 24));  // white brush
+  C->Font.Height = 14;
+  C->Font.Bold = true;
+  C->Font.Color = clRed;
+  C->Brush.Style = bsClear;
+  C->Brush.Color = clBlue;
+  C->TextOut(10, 5, "Player 2");
+  EXPECT_EQ(CountColour(B, clBlue), 0);
+  // Only exact glyph pixels: no antialiased shades.
+  EXPECT_EQ(CountColour(B, clRed) + CountColour(B, clWhite), 80 * 24);
+  const Bounds G = BoundsOf(B, clRed);
+  EXPECT_GE(G.Left, 10);
+  EXPECT_GE(G.Top, 5);
+  EXPECT_LE(G.Right, 10 + C->TextWidth("Player 2") + 1);
+  EXPECT_LE(G.Bottom, 5 + 14);
+  EXPECT_GT(CountColour(B, clRed), 40);
+}
+
+TEST(Canvas, TextWithSolidBrushSitsInABoxOfItsWidthAndCellHeight) {
+  TBitmap B(80, 24);
+  TCanvas* C = B.Canvas();
+  C->Font.Height = 14;
+  C->Font.Color = clRed;
+  C->Brush.Style = bsSolid;
+  C->Brush.Color = clBlue;
+  C->TextOut(10, 5, "Player 2");
+  const int32_t W = C->TextWidth("Player 2");
+  for (int32_t Y = 0; Y < 24; ++Y)
+    for (int32_t X = 0; X < 80; ++X) {
+      const bool InBox = X >= 10 && X < 10 + W && Y >= 5 && Y < 5 + 14;
+      const TColor P = C->Pixel(X, Y);
+      if (InBox) {
+        EXPECT_TRUE(P == clBlue || P == clRed) << X << "," << Y;
+      } else {
+        EXPECT_EQ(P, clWhite) << X << "," << Y;
+      }
+    }
+  EXPECT_GT(CountColour(B, clRed), 40);
+}
+
+TEST(Canvas, UnderlineAddsARowOfInkBelowTheText) {
+  TBitmap Plain(60, 20), Under(60, 20);
+  for (TBitmap* B : {&Plain, &Under}) {
+    B->Canvas()->Font.Height = 14;
+    B->Canvas()->Font.Underline = B == &Under;
+    B->Canvas()->Brush.Style = bsClear;
+    B->Canvas()->TextOut(2, 2, "ace");
+  }
+  EXPECT_GT(CountColour(Under, clBlack), CountColour(Plain, clBlack));
+}
+
+// The reference: copy pixel by pixel wherever both places lie inside their
+// bitmaps, reading from a snapshot of the source.
+void ReferenceBlit(QImage& Dest, int32_t X, int32_t Y, int32_t W, int32_t H, const QImage& Src,
+                   int32_t SX, int32_t SY) {
+  for (int32_t J = 0; J < H; ++J)
+    for (int32_t I = 0; I < W; ++I) {
+      const int32_t DX = X + I, DY = Y + J, FX = SX + I, FY = SY + J;
+      if (DX < 0 || DY < 0 || DX >= Dest.width() || DY >= Dest.height()) continue;
+      if (FX < 0 || FY < 0 || FX >= Src.width() || FY >= Src.height()) continue;
+      Dest.setPixel(DX, DY, Src.pixel(FX, FY));
+    }
+}
+
+// Every pixel a different colour, so a shifted or mirrored copy shows.
+void FillPattern(TBitmap& B, uint32_t Salt) {
+  for (int32_t Y = 0; Y < B.Height(); ++Y)
+    for (int32_t X = 0; X < B.Width(); ++X)
+      B.Canvas()->SetPixel(X, Y, static_cast<TColor>((X * 37 + Y * 1031 + Salt * 7919) & 0xFFFFFF));
+}
+
+struct BlitCase {
+  const char* Name;
+  int32_t X, Y, W, H, SX, SY;
+};
+
+const std::vector<BlitCase> BlitCases = {
+    {"inside", 2, 3, 5, 4, 1, 1},
+    {"whole", 0, 0, 12, 10, 0, 0},
+    {"past dest left", -3, 2, 6, 3, 0, 0},
+    {"past dest top", 1, -4, 5, 6, 2, 2},
+    {"past dest right", 9, 1, 8, 3, 0, 0},
+    {"past dest bottom", 2, 8, 3, 9, 0, 0},
+    {"past src left", 2, 2, 6, 3, -4, 1},
+    {"past src top", 2, 2, 3, 5, 1, -3},
+    {"past src right", 0, 0, 8, 3, 9, 0},
+    {"past src bottom", 0, 0, 3, 8, 0, 7},
+    {"past every edge", -2, -2, 40, 40, -1, -3},
+    {"far off", 1000, 1000, 5, 5, 0, 0},
+    {"zero width", 1, 1, 0, 5, 0, 0},
+    {"negative width", 5, 5, -3, 2, 0, 0},
+    {"negative height", 5, 5, 2, -3, 0, 0},
+};
+
+TEST(Canvas, BitBltCopiesAndClipsAtEveryEdgeOfBothBitmaps) {
+  for (const auto& C : BlitCases) {
+    TBitmap Src(10, 8), Dest(12, 10);
+    FillPattern(Src, 1);
+    FillPattern(Dest, 2);
+    QImage Expected = Dest.Image().copy();
+    ReferenceBlit(Expected, C.X, C.Y, C.W, C.H, Src.Image(), C.SX, C.SY);
+    BitBlt(Dest.Canvas(), C.X, C.Y, C.W, C.H, Src.Canvas(), C.SX, C.SY);
+    EXPECT_EQ(Dest.Image(), Expected) << C.Name;
+  }
+}
+
+TEST(Canvas, BitBltWithinOneBitmapCopiesOverlappingAreas) {
+  const std::vector<BlitCase> Overlaps = {
+      {"right", 2, 0, 8, 6, 0, 0},     {"left", 0, 0, 8, 6, 2, 0},
+      {"down", 0, 3, 10, 5, 0, 0},     {"up", 0, 0, 10, 5, 0, 3},
+      {"diagonal", 1, 1, 9, 7, 0, 0},  {"onto itself", 0, 0, 10, 8, 0, 0},
+  };
+  for (const auto& C : Overlaps) {
+    TBitmap B(10, 8);
+    FillPattern(B, 3);
+    const QImage Before = B.Image().copy();
+    QImage Expected = Before.copy();
+    ReferenceBlit(Expected, C.X, C.Y, C.W, C.H, Before, C.SX, C.SY);
+    BitBlt(B.Canvas(), C.X, C.Y, C.W, C.H, B.Canvas(), C.SX, C.SY);
+    EXPECT_EQ(B.Image(), Expected) << C.Name;
+  }
+}
+
+TEST(Canvas, BitBltLeavesTheSourceUntouched) {
+  TBitmap Src(6, 6), Dest(6, 6);
+  FillPattern(Src, 4);
+  const QImage Before = Src.Image().copy();
+  BitBlt(Dest.Canvas(), 0, 0, 6, 6, Src.Canvas(), 0, 0);
+  Dest.Canvas()->FillRect(Rect(0, 0, 6, 6));
+  EXPECT_EQ(Src.Image(), Before);
+}
+
+TEST(Canvas, PicturesInOtherFormatsBecomeDrawable) {
+  QImage Small(4, 3, QImage::Format_RGB888);
+  Small.fill(QColor(0, 255, 0));
+  TBitmap B(Small);
+  EXPECT_EQ(B.Image().format(), QImage::Format_RGB32);
+  EXPECT_EQ(B.Canvas()->Pixel(3, 2), clGreen);
+  B.Canvas()->Brush.Color = clRed;
+  B.Canvas()->FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(B.Canvas()->Pixel(0, 0), clRed);
+
+  // A canvas on someone else's image converts it once, in place.
+  QImage Indexed(3, 3, QImage::Format_Indexed8);
+  Indexed.setColorCount(1);
+  Indexed.setColor(0, qRgb(0, 0, 255));
+  Indexed.fill(0);
+  TCanvas C(&Indexed);
+  C.SetPixel(0, 0, clGreen);
+  EXPECT_EQ(C.Pixel(0, 0), clGreen);
+  EXPECT_EQ(C.Pixel(1, 1), clBlue);
+}
+
+TEST(Canvas, SetSizeKeepsWhatFitsAndWhitensTheRest) {
+  TBitmap B(4, 4);
+  FillPattern(B, 5);
+  const TColor Corner = B.Canvas()->Pixel(1, 1);
+  B.SetSize(2, 6);
+  EXPECT_EQ(B.Width(), 2);
+  EXPECT_EQ(B.Height(), 6);
+  EXPECT_EQ(B.Canvas()->Pixel(1, 1), Corner);
+  EXPECT_EQ(B.Canvas()->Pixel(1, 5), clWhite);
+  B.Canvas()->SetPixel(1, 5, clRed);  // the canvas follows the new image
+  EXPECT_EQ(B.Image().pixel(1, 5), qRgb(255, 0, 0));
+  B.SetSize(-1, 3);
+  EXPECT_EQ(B.Width(), 0);
+  B.Canvas()->FillRect(Rect(0, 0, 5, 5));  // nothing to draw on, no crash
+}
+
+TEST(Canvas, EmptyBitmapIgnoresAllDrawing) {
+  TBitmap Empty, Other(4, 4);
+  TCanvas* C = Empty.Canvas();
+  C->Ellipse(0, 0, 4, 4);
+  C->MoveTo(0, 0);
+  C->LineTo(3, 3);
+  C->Pen.Width = 8;
+  C->LineTo(0, 0);
+  C->FrameRect(Rect(0, 0, 4, 4));
+  C->TextOut(0, 0, "x");
+  BitBlt(C, 0, 0, 4, 4, Other.Canvas(), 0, 0);
+  BitBlt(Other.Canvas(), 0, 0, 4, 4, C, 0, 0);
+  EXPECT_EQ(CountColour(Other, clWhite), 16);
+}
+
+}  // namespace
