@@ -541,28 +541,45 @@ bool ReadWave(const std::filesystem::path& Path, std::vector<double>& Out, uint3
   return false;
 }
 
-TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
-  if (const char* Dir = std::getenv("ZEMBRAT_CHILD_WAVE")) {
-    (void)Dir;
-    InitSound();
-    PlayClip(1, "punch");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    DoneSound();
-    return;
-  }
+// In the child: sounds "punch" for each player named in ZEMBRAT_CHILD_PLAY at
+// once and lets the device render. True when this is the child.
+bool PlayPunchInChild() {
+  const char* Players = std::getenv("ZEMBRAT_CHILD_PLAY");
+  if (Players == nullptr) return false;
+  InitSound();
+  for (const char* P = Players; *P != 0; ++P) PlayClip(*P - '0', "punch");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  DoneSound();
+  return true;
+}
+
+// Runs the calling test in a child whose device writes a float wave file.
+std::vector<double> RenderPunch(const std::string& Players, uint32_t& Rate) {
   const auto Dir = FreshFolder("wave");
   const auto Out = Dir / "out.wav";
   const auto Conf = Dir / "alsoft.conf";
-  std::ofstream(Conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n"
+  std::ofstream(Conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=float32\n"
                          "frequency=22050\n\n[wave]\nfile="
                       << Out.string() << "\n";
-  ASSERT_EQ(RunThisTestInChild({"ALSOFT_CONF=" + Conf.string(), "ALSOFT_DRIVERS=wave",
-                                "ZEMBRAT_CHILD_WAVE=" + Dir.string()}),
-            0);
-
   std::vector<double> Wave;
+  EXPECT_EQ(RunThisTestInChild({"ALSOFT_CONF=" + Conf.string(), "ALSOFT_DRIVERS=wave",
+                                "ZEMBRAT_CHILD_PLAY=" + Players}),
+            0);
+  EXPECT_TRUE(ReadWave(Out, Wave, Rate)) << Out;
+  std::filesystem::remove_all(Dir);
+  return Wave;
+}
+
+double Rms(const std::vector<double>& Wave) {
+  double Sum = 0.0;
+  for (double V : Wave) Sum += V * V;
+  return Wave.empty() ? 0.0 : std::sqrt(Sum / Wave.size());
+}
+
+TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
+  if (PlayPunchInChild()) return;
   uint32_t Rate = 0;
-  ASSERT_TRUE(ReadWave(Out, Wave, Rate)) << Out;
+  const std::vector<double> Wave = RenderPunch("1", Rate);
   ASSERT_GT(Rate, 0u);
   ASSERT_GT(Wave.size(), Rate / 4) << "the device rendered less than a quarter second";
 
@@ -595,16 +612,23 @@ TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
   EXPECT_GT(Best, 0.9) << "the output does not hold the punch clip";
 
   // Loud where the clip is, and silent after it: the buffer's rest is silence.
-  double ClipRms = 0.0, TailRms = 0.0;
-  for (size_t M = 0; M < Length; ++M) ClipRms += Wave[BestLag + M] * Wave[BestLag + M];
-  ClipRms = std::sqrt(ClipRms / Length);
-  const size_t TailStart = BestLag + Length + Rate / 50;
-  size_t TailCount = 0;
-  for (size_t M = TailStart; M < Wave.size(); ++M, ++TailCount) TailRms += Wave[M] * Wave[M];
-  if (TailCount > 0) TailRms = std::sqrt(TailRms / TailCount);
-  EXPECT_GT(ClipRms, 0.05);
-  EXPECT_LT(TailRms, ClipRms / 50);
-  std::filesystem::remove_all(Dir);
+  const std::vector<double> During(Wave.begin() + BestLag, Wave.begin() + BestLag + Length);
+  const size_t TailStart = std::min(Wave.size(), BestLag + Length + Rate / 50);
+  const std::vector<double> Tail(Wave.begin() + TailStart, Wave.end());
+  EXPECT_GT(Rms(During), 0.05);
+  EXPECT_LT(Rms(Tail), Rms(During) / 50);
+}
+
+TEST(SoundOnOpenAL, BothPlayersCopiesOfAClipSoundTogether) {
+  if (PlayPunchInChild()) return;
+  uint32_t Rate = 0;
+  const double One = Rms(RenderPunch("1", Rate));
+  const double Both = Rms(RenderPunch("12", Rate));
+  ASSERT_GT(One, 0.01);
+  // A second copy adds its energy (sqrt 2 in amplitude when the mixer starts
+  // them an update apart, 2 when in step); one cutting the other off gives 1.
+  EXPECT_GT(Both / One, 1.3);
+  EXPECT_LT(Both / One, 2.1);
 }
 
 TEST(SoundOnOpenAL, WithoutAnyDriverInitSoundRaisesAndEveryClipIsSilent) {
