@@ -1,6 +1,7 @@
-// The OpenAL device layer itself, on OpenAL Soft's null driver (set by CTest).
+// The OpenAL device layer itself, on OpenAL Soft's null driver.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +32,9 @@ DSBUFFERDESC StaticDesc(const WAVEFORMATEX* Format, uint32_t Bytes) {
 class OpenALLayer : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Unless told otherwise, no sound card is needed: OpenAL reads this when
+    // the process opens its first device.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     if (DirectSoundCreate(nullptr, &Device, nullptr) != DS_OK) GTEST_SKIP() << "no OpenAL device";
     ASSERT_NE(Device, nullptr);
     const DSBUFFERDESC Desc = StaticDesc(&Format, 5000);
