@@ -224,7 +224,7 @@ def punch_left():
 def punch_left_up():
     p1 = pose(head=(-2, 75), top=(0, 62), bottom=(2, 32), lh=(-18, 50), rh=(-2, 34),
               lf=(-13, 0), rf=(12, 1), hre=(1, -0.3))
-    p2 = pose(head=(-11, 76), top=(-8, 63), bottom=(0, 33), lh=(-12, 46), rh=(-43, 73),
+    p2 = pose(head=(-15, 72), top=(-10, 60), bottom=(0, 31), lh=(-14, 44), rh=(-43, 73),
               lf=(-13, 0), rf=(12, 1), hre=(0, -1), hle=(1, -1))
     p3 = pose(head=(-8, 77), top=(-5, 64), bottom=(1, 33), lh=(-14, 46), rh=(-32, 78),
               lf=(-13, 0), rf=(12, 1), hre=(0, -1))
@@ -321,7 +321,7 @@ def turn_right():
 
 def cick_crouch():
     p1 = pose(head=(-12, 50), top=(-6, 38), bottom=(2, 11), lh=(-24, 38), rh=(-12, 32),
-              lf=(-15, 0), rf=(-4, 10), rk=(-12, 18), hlk=(-0.3, 1))
+              lf=(-15, 0), rf=(-4, 10), hrk=(-1, 1), hlk=(-0.3, 1))
     p2 = pose(head=(4, 57), top=(2, 45), bottom=(-10, 17), lh=(-10, 34), rh=(16, 34),
               lf=(-16, 0), rf=(-45, 32), hlk=(-0.5, 1))
     p3 = CROUCH
@@ -353,9 +353,9 @@ def cick_backward():
 
 
 def punch_head_damage():
-    p0 = pose(head=(6, 76), top=(3, 64), bottom=(2, 33), lh=(-12, 50), rh=(12, 44),
+    p0 = pose(head=(7, 75), top=(4, 63), bottom=(2, 33), lh=(-12, 50), rh=(12, 44),
               lf=(-13, 0), rf=(12, 0))
-    p1 = pose(head=(10, 73), top=(5, 63), bottom=(3, 33), lh=(-8, 56), rh=(20, 50),
+    p1 = pose(head=(13, 71), top=(7, 62), bottom=(3, 33), lh=(-6, 58), rh=(22, 52),
               lf=(-13, 0), rf=(12, 0), hle=(0, -1), hre=(0, -1))
     p2 = pose(head=(5, 76), top=(3, 64), bottom=(2, 33), lh=(-12, 50), rh=(12, 44),
               lf=(-13, 0), rf=(12, 0))
@@ -419,7 +419,7 @@ def winner_phase():
     lknee_up = pose(head=(-1, 79), top=(1, 65), bottom=(2, 34), lh=(-14, 96), rh=(16, 96),
                     lf=(-8, 14), rf=(10, 0), lk=(-14, 34), hle=(-1, 0), hre=(1, 0))
     rknee_up = pose(head=(-1, 79), top=(1, 65), bottom=(2, 34), lh=(-14, 96), rh=(16, 96),
-                    lf=(-12, 0), rf=(2, 14), rk=(-8, 36), hle=(-1, 0), hre=(1, 0))
+                    lf=(-12, 0), rf=(2, 14), hrk=(-1, 0.5), hle=(-1, 0), hre=(1, 0))
     hop = shift(ARMS_UP, 0, 6)
     squat = pose(head=(-3, 66), top=(-1, 53), bottom=(3, 24), lh=(-18, 38), rh=(4, 34),
                  lf=(-14, 0), rf=(14, 0))
