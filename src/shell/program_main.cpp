@@ -1,1 +1,23 @@
-int main() { return 0; }
+// The program: the application object, the main window and its dialogs, and
+// the event loop until the main window closes.
+#include <QApplication>
+
+#include "shell/main.h"
+#include "shell/options.h"
+
+static int ProgramMain(int argc, char** argv) {
+  QApplication App(argc, argv);
+  Form1 = new TForm1;
+  // The new-phase dialog (Form2) is created here, between the two.
+  // The options dialog loads the settings into both figures, so it follows
+  // the main window, which creates them.
+  Form3 = new TForm3(Form1);
+  Form1->show();
+  const int Result = App.exec();
+  delete Form3;
+  Form3 = nullptr;
+  delete Form1;
+  return Result;
+}
+
+int main(int argc, char** argv) { return ProgramMain(argc, argv); }

@@ -1,0 +1,5 @@
+#include "editor/editor.h"
+
+bool ShowTrajectory = false;
+bool EditKnots = false;
+bool ShowKnotPath = false;

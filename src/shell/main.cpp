@@ -1,0 +1,510 @@
+#include "shell/main.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+
+#include "editor/editor.h"
+#include "effects/blood.h"
+#include "effects/sound.h"
+#include "fighter/fighter.h"
+#include "pictures/pictures.h"
+#include "platform/guard.h"
+#include "platform/tick.h"
+#include "shared/common.h"
+#include "shared/phases.h"
+#include "shell/keymap.h"
+#include "shell/options.h"
+#include "shell/settings.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int32_t ClientWidth = 623;
+constexpr int32_t ClientHeight = 348;
+constexpr int32_t WindowLeft = 157;
+constexpr int32_t WindowTop = 105;
+// Editor tool bar height plus gap: how far the arena moves between the modes.
+constexpr int32_t EditBarShift = 20;
+const QRect Bevel1Place(8, 28, 609, 258);
+const QRect FrontBuffPlace(12, 32, ArenaWidth, ArenaHeight);
+const QRect BannerPlace(80, 272, 468, 60);
+const QPoint Label1Place(260, 332);
+const QRect EditBarPlace(0, 0, ClientWidth, 25);
+const QRect HorScrBarPlace(12, 265, 585, 16);
+const QRect VertScrBarPlace(596, 32, 16, 234);
+const QRect SmallRectPlace(596, 265, 17, 17);
+constexpr int32_t FormFontHeight = 11;
+
+constexpr int32_t Fighter1StartX = 265;
+constexpr int32_t Fighter2StartX = 335;
+constexpr int32_t FullHealth = 100;
+
+// The countdown: "Ready" until 2050 ms after "New fight!", "GO!!!" until 2500,
+// then the fight. Its texts are centred on x 300 in the rectangle below.
+constexpr uint32_t GoTime = 2050;
+constexpr uint32_t FightTime = 2500;
+const TRect CountdownRect = {200, 80, 400, 120};
+constexpr int32_t CountdownCentreX = 300;
+constexpr int32_t CountdownFontHeight = 40;
+
+QImage LoadEmbedded(const uint8_t* Data, uint32_t Size) {
+  return QImage::fromData(Data, static_cast<int>(Size));
+}
+
+// The menu bar of commands: items with a glyph show it before their caption
+// (the usual styles show a menu-bar item's icon instead of its text), and the
+// Alt key never moves the keyboard into the bar, since it is a game key.
+class TMenuBarStyle : public QProxyStyle {
+ public:
+  static constexpr int GlyphGap = 4;
+
+  int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                QStyleHintReturn* Return) const override {
+    if (Hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+  }
+
+  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                         const QWidget* Widget) const override {
+    const auto* Item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+    if (Type == CT_MenuBarItem && Item != nullptr && HasGlyphAndText(*Item)) {
+      const int Icon = pixelMetric(PM_SmallIconSize, Option, Widget);
+      const QSize Text = Item->fontMetrics.size(Qt::TextShowMnemonic, Item->text);
+      const QSize Contents(Icon + GlyphGap + Text.width(), std::max(Icon, Text.height()));
+      return QProxyStyle::sizeFromContents(Type, Option, Contents, Widget);
+    }
+    return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+  }
+
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override {
+    const auto* Item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+    if (Element != CE_MenuBarItem || Item == nullptr || !HasGlyphAndText(*Item)) {
+      QProxyStyle::drawControl(Element, Option, Painter, Widget);
+      return;
+    }
+    // The base style draws the item's panel; the glyph and the caption follow.
+    QStyleOptionMenuItem Panel = *Item;
+    Panel.icon = QIcon();
+    Panel.text.clear();
+    QProxyStyle::drawControl(Element, &Panel, Painter, Widget);
+
+    const bool Enabled = Item->state & State_Enabled;
+    const int Icon = pixelMetric(PM_SmallIconSize, Option, Widget);
+    const QSize Text = Item->fontMetrics.size(Qt::TextShowMnemonic, Item->text);
+    const int Width = Icon + GlyphGap + Text.width();
+    const QRect Box = Item->rect;
+    const int Left = Box.left() + (Box.width() - Width) / 2;
+    const QRect GlyphRect(Left, Box.top() + (Box.height() - Icon) / 2, Icon, Icon);
+    Item->icon.paint(Painter, GlyphRect, Qt::AlignCenter, Enabled ? QIcon::Normal : QIcon::Disabled);
+    const QRect TextRect(Left + Icon + GlyphGap, Box.top(), Text.width(), Box.height());
+    drawItemText(Painter, TextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic,
+                 Item->palette, Enabled, Item->text, QPalette::WindowText);
+  }
+
+ private:
+  static bool HasGlyphAndText(const QStyleOptionMenuItem& Item) {
+    return !Item.icon.isNull() && !Item.text.isEmpty();
+  }
+};
+
+void OpenAddress(const char* Address) {
+  // Nothing is reported when no handler can open it.
+  QDesktopServices::openUrl(QUrl(QString::fromUtf8(Address)));
+}
+
+void MarkKey(uint16_t Key, bool Pressed) {
+  // Every entry of both tables: a code bound twice drives both bindings.
+  for (int32_t I = 0; I < KeyTableSize; ++I) {
+    if (Player1Keys[I].Key == Key) Player1Keys[I].Pressed = Pressed;
+    if (Player2Keys[I].Key == Key) Player2Keys[I].Pressed = Pressed;
+  }
+}
+
+}  // namespace
+
+TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent), FBitmap(ArenaWidth, ArenaHeight) {
+  FBitmap.Image().fill(Qt::black);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  emit Paint();
+  QPainter P(this);
+  P.drawImage(0, 0, FBitmap.Image());
+}
+
+TImage::TImage(QWidget* Parent) : QWidget(Parent), FPicture(std::make_unique<TBitmap>()) {}
+
+void TImage::LoadPicture(const QImage& Image) {
+  FPicture = std::make_unique<TBitmap>(Image);
+  update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  QPainter P(this);
+  P.drawImage(0, 0, FPicture->Image());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
+    emit Click();
+  }
+}
+
+TLinkLabel::TLinkLabel(QWidget* Parent) : QLabel(Parent) {}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
+    emit Click();
+  }
+}
+
+int32_t TScrollBarControl::Position() const { return FBar->value(); }
+
+TForm1::TForm1(QWidget* Parent)
+    : QMainWindow(Parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint) {
+  BuildLayout();
+  BuildMenu();
+  Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+  Guarded([this] { FormDestroy(); });
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::BuildLayout() {
+  setWindowTitle(QStringLiteral("Zembrat"));
+  ClientArea = new QWidget(this);
+  ClientArea->setFixedSize(ClientWidth, ClientHeight);
+  QFont FormFont;
+  FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  FormFont.setPixelSize(FormFontHeight);
+  ClientArea->setFont(FormFont);
+  setCentralWidget(ClientArea);
+
+  // Created in stacking order: the paint box lies over its frame, and the
+  // editor's scroll bars over the paint box's edges.
+  Bevel1 = new QFrame(ClientArea);
+  Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Bevel1->setGeometry(Bevel1Place);
+
+  FrontBuff = new TPaintBox(ClientArea);
+  FrontBuff->setGeometry(FrontBuffPlace);
+  connect(FrontBuff, &TPaintBox::Paint, this, [this] { Guarded([this] { FrontBuffPaint(); }); });
+
+  ResImg = new TImage(ClientArea);
+  ResImg->LoadPicture(LoadEmbedded(BackgroundPicture, BackgroundPictureSize));
+  ResImg->hide();
+
+  banner = new TImage(ClientArea);
+  banner->LoadPicture(LoadEmbedded(BannerPicture, BannerPictureSize));
+  banner->setGeometry(BannerPlace);
+  banner->setCursor(Qt::PointingHandCursor);
+  connect(banner, &TImage::Click, this, [this] { Guarded([this] { Button1Click(); }); });
+
+  Label1 = new TLinkLabel(ClientArea);
+  QFont LinkFont = FormFont;
+  LinkFont.setUnderline(true);
+  Label1->setFont(LinkFont);
+  Label1->setText(QString::fromUtf8(LinkLabelCaption));
+  Label1->move(Label1Place);
+  Label1->adjustSize();
+  Label1->setCursor(Qt::PointingHandCursor);
+  connect(Label1, &TLinkLabel::Click, this, [this] { Guarded([this] { Button1Click(); }); });
+
+  EditBar = new QWidget(ClientArea);
+  EditBar->setGeometry(EditBarPlace);
+  EditBar->hide();
+
+  HorScrBar = new QScrollBar(Qt::Horizontal, ClientArea);
+  HorScrBar->setGeometry(HorScrBarPlace);
+  HorScrBar->setRange(0, 300);
+  HorScrBar->setPageStep(100);
+  HorScrBar->setSingleStep(5);
+  HorScrBar->setValue(0);
+  HorScrBar->setFocusPolicy(Qt::NoFocus);
+  HorScrBar->hide();
+
+  VertScrBar = new QScrollBar(Qt::Vertical, ClientArea);
+  VertScrBar->setGeometry(VertScrBarPlace);
+  VertScrBar->setRange(0, 250);
+  VertScrBar->setPageStep(125);
+  VertScrBar->setSingleStep(5);
+  VertScrBar->setValue(250);
+  VertScrBar->setFocusPolicy(Qt::NoFocus);
+  VertScrBar->hide();
+
+  SmallRect = new QFrame(ClientArea);
+  SmallRect->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  SmallRect->setGeometry(SmallRectPlace);
+  SmallRect->hide();
+
+  // The window itself takes every key in game mode.
+  setFocusPolicy(Qt::StrongFocus);
+  ClientArea->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm1::BuildMenu() {
+  MainMenu1 = menuBar();
+  auto* Style = new TMenuBarStyle;
+  Style->setParent(MainMenu1);
+  MainMenu1->setStyle(Style);
+
+  start = MainMenu1->addAction(QStringLiteral("New fight!"));
+  start->setIcon(QIcon(QPixmap::fromImage(LoadEmbedded(StartGlyphPicture, StartGlyphPictureSize))));
+  connect(start, &QAction::triggered, this, [this] { Guarded([this] { startClick(); }); });
+  Options1 = MainMenu1->addAction(QStringLiteral("Options"));
+  connect(Options1, &QAction::triggered, this, [this] { Guarded([this] { Options1Click(); }); });
+  Visit1 = MainMenu1->addAction(QString::fromUtf8(VisitItemCaption));
+  connect(Visit1, &QAction::triggered, this, [this] { Guarded([this] { bannerClick(); }); });
+  // The editor's EditItem and GameItem go here, before Exit.
+  Exit1 = MainMenu1->addAction(QStringLiteral("Exit"));
+  connect(Exit1, &QAction::triggered, this, [this] { Guarded([this] { Exit1Click(); }); });
+
+  // The client area stays 623 by 348 below the menu bar, whatever its height.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  move(WindowLeft, WindowTop);
+}
+
+void TForm1::FormCreate() {
+  SoundWindow = reinterpret_cast<void*>(winId());
+  try {
+    InitSound();
+  } catch (const std::exception& E) {
+    // Nothing later depends on sound: the game runs silently.
+    std::fprintf(stderr, "Zembrat: no sound: %s\n", E.what());
+  }
+  BackBitmap = std::make_unique<TBitmap>();
+  BackBitmap->SetSize(ArenaWidth, ArenaHeight);
+  FrontCanvas = FrontBuff->Canvas();
+  BackCanvas = BackBitmap->Canvas();
+  ArenaBox = FrontBuff;
+  ResBitmap = ResImg->Picture();
+  BackgroundCanvas = ResBitmap->Canvas();
+  RestoreBackground();
+  EditMode = 0;
+  GameState = gsNoFight;
+  Paused = false;
+  ShowTrajectory = true;
+  EditKnots = true;
+  ShowKnotPath = true;
+  HorzBarControl = std::make_unique<TScrollBarControl>(HorScrBar);
+  VertBarControl = std::make_unique<TScrollBarControl>(VertScrBar);
+  HorzBar = HorzBarControl.get();
+  VertBar = VertBarControl.get();
+  DropletList = new TDropletList;
+  Bevel1->move(Bevel1->x(), Bevel1->y() - EditBarShift);
+  FrontBuff->move(FrontBuff->x(), FrontBuff->y() - EditBarShift);
+  // The library comes before the figures, which take their first phase from
+  // it. It is never freed; a second window (in tests) starts a fresh one.
+  delete PhaseLib;
+  PhaseLib = new TPhaseLib;
+  Fighter1 = new TFighter(1, Fighter1StartX, GroundY, -1);
+  Fighter2 = new TFighter(2, Fighter2StartX, GroundY, +1);
+  CurrentTick = GetTickCount();
+  IdleTimer = new QTimer(this);
+  IdleTimer->setInterval(0);
+  connect(IdleTimer, &QTimer::timeout, this, [this] { Guarded([this] { AppIdle(); }); });
+  IdleTimer->start();
+}
+
+void TForm1::FormDestroy() {
+  if (IdleTimer != nullptr) IdleTimer->stop();
+  delete Fighter1;
+  Fighter1 = nullptr;
+  delete Fighter2;
+  Fighter2 = nullptr;
+  FrontCanvas = nullptr;
+  BackCanvas = nullptr;
+  BackBitmap.reset();
+  DoneSound();
+  delete DropletList;
+  DropletList = nullptr;
+  // These point into the window, which is going away.
+  BackgroundCanvas = nullptr;
+  ArenaBox = nullptr;
+  HorzBar = nullptr;
+  VertBar = nullptr;
+}
+
+void TForm1::FormActivate() {
+  if (Form3 == nullptr || Fighter1 == nullptr || Fighter2 == nullptr) return;
+  Fighter1->Color = Form3->p1_color->BrushColor();
+  Fighter2->Color = Form3->p2_color->BrushColor();
+}
+
+// One frame, run whenever the event queue is empty.
+void TForm1::AppIdle() {
+  if (FrontCanvas == nullptr || BackCanvas == nullptr) return;
+  CurrentTick = GetTickCount();
+  if (Paused) return;
+  if (EditMode == 1) {
+    EditorFrame();
+    return;
+  }
+  GameFrame();
+}
+
+void TForm1::GameFrame() {
+  // A health that fell to 0 in the last frame ends the fight now, so both
+  // figures finished that frame still fighting.
+  if (GameState == gsFighting && (Fighter1->Health == 0 || Fighter2->Health == 0)) {
+    GameState = gsDecided;
+  }
+  if (GameState == gsNoFight && !start->isEnabled()) start->setEnabled(true);
+  Fighter1->Erase();
+  Fighter2->Erase();
+  DropletList->Erase();
+  Fighter1->Update();
+  Fighter2->Update();
+  DropletList->Update();
+  Fighter1->Draw();
+  Fighter2->Draw();
+  DropletList->Draw();
+  FlipBuffers();
+  if (GameState == gsCountdown) CountdownStep();
+}
+
+// After the flip: what it writes reaches the screen with the next frame.
+void TForm1::CountdownStep() {
+  // A fresh reading, not CurrentTick; unsigned, so it survives the wrap.
+  const uint32_t Diff = GetTickCount() - StartTick;
+  TCanvas* C = BackCanvas;
+  // The brush is left clear by the players' labels: no box behind the text.
+  C->Font.Color = clRed;
+  C->Font.Height = CountdownFontHeight;
+  C->Font.Name = "Arial";
+  C->Font.Bold = true;
+  if (Diff > 0 && Diff < GoTime && CountdownStage == 0) {
+    RestoreRect(CountdownRect);
+    C->TextOut(CountdownCentreX - C->TextWidth("Ready") / 2, CountdownRect.Top, "Ready");
+    CountdownStage = 1;
+  }
+  if (Diff >= GoTime && Diff < FightTime && CountdownStage == 1) {
+    RestoreRect(CountdownRect);
+    C->TextOut(CountdownCentreX - C->TextWidth("GO!!!") / 2, CountdownRect.Top, "GO!!!");
+    CountdownStage = 2;
+  }
+  if (Diff >= FightTime) {
+    RestoreRect(CountdownRect);
+    GameState = gsFighting;
+  }
+}
+
+void TForm1::EditorFrame() {
+  // The editor fills this in; until then editor mode shows a blank arena.
+  ClearBackBuffer();
+  FlipBuffers();
+}
+
+void TForm1::CopyBackToFront() {
+  BitBlt(FrontCanvas, 0, 0, ArenaWidth, ArenaHeight, BackCanvas, 0, 0);
+}
+
+void TForm1::FlipBuffers() {
+  CopyBackToFront();
+  FrontBuff->update();
+}
+
+void TForm1::FrontBuffPaint() {
+  // Already inside the paint: copying is all it takes.
+  if (FrontCanvas != nullptr && BackCanvas != nullptr) CopyBackToFront();
+}
+
+void TForm1::RestoreBackground() {
+  BitBlt(BackCanvas, 0, 0, ArenaWidth, ArenaHeight, ResBitmap->Canvas(), 0, 0);
+}
+
+void TForm1::ClearBackBuffer() {
+  if (EditMode != 1) return;
+  BackCanvas->Brush.Style = bsSolid;
+  BackCanvas->Brush.Color = clWhite;
+  BackCanvas->Pen.Width = 1;
+  BackCanvas->FillRect(Rect(0, 0, ArenaWidth, ArenaHeight));
+}
+
+void TForm1::startClick() {
+  RestoreBackground();
+  // Key latches, the computer player's timers and the step tick carry over.
+  Fighter1->Health = FullHealth;
+  Fighter1->SetOrigin(Fighter1StartX, GroundY);
+  Fighter1->Facing = -1;
+  Fighter1->SetState(BasicPos);
+  Fighter1->SetPhase("BasicPos");
+  Fighter2->Health = FullHealth;
+  Fighter2->SetOrigin(Fighter2StartX, GroundY);
+  Fighter2->Facing = +1;
+  Fighter2->SetState(BasicPos);
+  Fighter2->SetPhase("BasicPos");
+  if (StartSound) StartSound->Play(0, 0, 0);
+  GameState = gsCountdown;
+  StartTick = GetTickCount();
+  start->setEnabled(false);
+  CountdownStage = 0;
+}
+
+void TForm1::FormKeyDown(uint16_t Key) {
+  if (EditMode == 1) return;
+  MarkKey(Key, true);
+}
+
+void TForm1::FormKeyUp(uint16_t Key) {
+  if (EditMode == 1) return;
+  MarkKey(Key, false);
+}
+
+void TForm1::Options1Click() {
+  Paused = true;
+  if (Form3 != nullptr) Form3->exec();
+  Paused = false;
+}
+
+void TForm1::bannerClick() { OpenAddress(ProductPageAddress); }
+
+void TForm1::Button1Click() { OpenAddress(BannerPageAddress); }
+
+void TForm1::Exit1Click() { close(); }
+
+bool TForm1::event(QEvent* Event) {
+  if (Event->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
+  return QMainWindow::event(Event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* Event) {
+  // No key event carries code 0, so unbound entries (Key 0) never match.
+  const uint16_t Key = VirtualKeyCode(Event);
+  if (Key != 0) Guarded([this, Key] { FormKeyDown(Key); });
+  QMainWindow::keyPressEvent(Event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* Event) {
+  // X11 sends a release before every repeated press; the key is still held.
+  const uint16_t Key = VirtualKeyCode(Event);
+  if (Key != 0 && !Event->isAutoRepeat()) Guarded([this, Key] { FormKeyUp(Key); });
+  QMainWindow::keyReleaseEvent(Event);
+}
+
+bool TForm1::focusNextPrevChild(bool Next) {
+  // Tab is a game key: in game mode nothing on the window takes the focus.
+  if (EditMode == 0) return false;
+  return QMainWindow::focusNextPrevChild(Next);
+}
