@@ -1,6 +1,7 @@
 #pragma once
 // The pointer list that the program's lists derive from. It does not own its
 // items; a derived list that owns them frees them itself.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
