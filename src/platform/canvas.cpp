@@ -291,29 +291,50 @@ void TCanvas::LineTo(int32_t X, int32_t Y) {
   const double VX = BX - AX, VY = BY - AY;
   const double Len2 = VX * VX + VY * VY;
   const double R2 = R * R + 1e-9;
+  const double Len = std::sqrt(Len2);
   const auto Top = static_cast<int32_t>(std::floor(std::min(AY, BY) - R));
   const auto Bottom = static_cast<int32_t>(std::ceil(std::max(AY, BY) + R));
-  const auto Left = static_cast<int32_t>(std::floor(std::min(AX, BX) - R));
-  const auto Right = static_cast<int32_t>(std::ceil(std::max(AX, BX) + R));
   for (int32_t PY = std::max(Top, 0); PY < std::min(Bottom, FTarget->height()); ++PY) {
+    // The shape is convex, so a row meets it in one run: the union of what
+    // the two end discs and the band between them cover of the row.
     const double QY = PY + 0.5;
-    // The covered pixels of a row are one run: the shape is convex.
-    int32_t RunStart = -1;
-    const int32_t XEnd = std::min(Right, FTarget->width());
-    QRgb* Row = reinterpret_cast<QRgb*>(FTarget->scanLine(PY));
-    for (int32_t PX = std::max(Left, 0); PX < XEnd; ++PX) {
-      const double QX = PX + 0.5;
-      double T = Len2 > 0 ? ((QX - AX) * VX + (QY - AY) * VY) / Len2 : 0.0;
-      T = std::clamp(T, 0.0, 1.0);
-      const double DX = QX - (AX + T * VX), DY = QY - (AY + T * VY);
-      const bool In = DX * DX + DY * DY <= R2;
-      if (In) {
-        if (RunStart < 0) RunStart = PX;
-        Row[PX] = C;
-      } else if (RunStart >= 0) {
-        break;
+    double Lo = HUGE_VAL, Hi = -HUGE_VAL;
+    const auto Disc = [&](double CX, double CY) {
+      const double DY = QY - CY;
+      if (DY * DY > R2) return;
+      const double H = std::sqrt(R2 - DY * DY);
+      Lo = std::min(Lo, CX - H);
+      Hi = std::max(Hi, CX + H);
+    };
+    Disc(AX, AY);
+    Disc(BX, BY);
+    if (Len2 > 0) {
+      // Points x of the row with 0 <= (P - A).V <= |V|^2 and |(P - A) x V| <= R|V|;
+      // both are linear in x.
+      double BLo = -HUGE_VAL, BHi = HUGE_VAL;
+      const auto Between = [&](double Slope, double At0, double Min, double Max) {
+        if (Slope == 0) {
+          if (At0 < Min || At0 > Max) BLo = HUGE_VAL;
+          return;
+        }
+        double X1 = (Min - At0) / Slope, X2 = (Max - At0) / Slope;
+        if (X1 > X2) std::swap(X1, X2);
+        BLo = std::max(BLo, X1);
+        BHi = std::min(BHi, X2);
+      };
+      Between(VX, -VX * AX + VY * (QY - AY), 0.0, Len2);
+      const double Reach = std::sqrt(R2) * Len;
+      Between(-VY, VX * (QY - AY) + VY * AX, -Reach, Reach);
+      if (BLo <= BHi) {
+        Lo = std::min(Lo, BLo);
+        Hi = std::max(Hi, BHi);
       }
     }
+    if (Lo > Hi) continue;
+    constexpr double Eps = 1e-9;
+    const auto First = static_cast<int32_t>(std::ceil(Lo - 0.5 - Eps));
+    const auto Last = static_cast<int32_t>(std::floor(Hi - 0.5 + Eps)) + 1;
+    FillSpan(FTarget, PY, First, Last, C);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,42 @@ TEST(Canvas, WideLinesMeetInARoundJoin) {
     }
   // ... and the outer corner is cut round, not square.
   EXPECT_EQ(C->Pixel(18, 11), clWhite);
+}
+
+// Against a plain per-pixel test of distance to the segment, over segments of
+// every direction, lengths from zero and widths odd and even, partly outside
+// the bitmap.
+TEST(Canvas, WideLineCoversExactlyThePixelsWithinHalfItsWidth) {
+  uint32_t Seed = 12345;
+  const auto Next = [&](int32_t N) {
+    Seed = Seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((Seed >> 8) % static_cast<uint32_t>(N));
+  };
+  for (int Case = 0; Case < 300; ++Case) {
+    const int32_t W = 2 + Next(15);
+    const TPoint A{Next(50) - 5, Next(50) - 5};
+    const TPoint B = Case % 10 == 0 ? A : TPoint{Next(50) - 5, Next(50) - 5};
+    TBitmap Bmp(40, 40);
+    TCanvas* C = Bmp.Canvas();
+    C->Pen.Width = W;
+    C->MoveTo(A.X, A.Y);
+    C->LineTo(B.X, B.Y);
+    const double Off = W % 2 == 1 ? 0.5 : 0.0;
+    const double AX = A.X + Off, AY = A.Y + Off, VX = B.X - A.X, VY = B.Y - A.Y;
+    const double Len2 = VX * VX + VY * VY;
+    int Wrong = 0;
+    for (int32_t Y = 0; Y < 40; ++Y)
+      for (int32_t X = 0; X < 40; ++X) {
+        const double QX = X + 0.5, QY = Y + 0.5;
+        const double T =
+            Len2 > 0 ? std::clamp(((QX - AX) * VX + (QY - AY) * VY) / Len2, 0.0, 1.0) : 0.0;
+        const double DX = QX - AX - T * VX, DY = QY - AY - T * VY;
+        const bool In = DX * DX + DY * DY <= W * W / 4.0 + 1e-9;
+        Wrong += In != (C->Pixel(X, Y) == clBlack);
+      }
+    EXPECT_EQ(Wrong, 0) << "width " << W << " from " << A.X << "," << A.Y << " to " << B.X << ","
+                        << B.Y;
+  }
 }
 
 TEST(Canvas, ClearPenDrawsNoLineButStillMovesThePen) {
