@@ -13,6 +13,12 @@ bash "$root/tools/setup.sh"
 export QT_QPA_PLATFORM=offscreen
 export ALSOFT_DRIVERS=null
 unset DISPLAY
+# Qt wants a private runtime directory; a fresh one per run keeps it quiet.
+if [[ -z "${XDG_RUNTIME_DIR:-}" || ! -d "$XDG_RUNTIME_DIR" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 
 run_suite() {
   local dir=$1
