@@ -1,8 +1,280 @@
 #include "shell/options.h"
 
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "fighter/fighter.h"
+#include "platform/guard.h"
+#include "shared/common.h"
+#include "shell/keymap.h"
 
 TForm3* Form3 = nullptr;
+
+const char* const OptionsFileName = "options.dat";
+
+const uint16_t Player1DefaultKeys[OptionsKeyRows] = {
+    0x25, 0x27, 0x28, 0x26, 0x41, 0x53, 0x20, 0x44, 0x46, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const uint16_t Player2DefaultKeys[OptionsKeyRows] = {
+    0x4F, 0x50, 0xDB, 0xDD, 0x4B, 0x4C, 0x4D, 0xBA, 0xDE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+namespace {
+
+// A key cell reading exactly this waits for a key; nothing else marks it.
+const std::string WaitingText = "Press a key";
+
+constexpr int32_t GridCols = 2;
+constexpr int32_t GridRows = 20;
+constexpr int32_t RowHeight = 16;
+constexpr int32_t FormFontHeight = 11;
+
+constexpr TColor Player1DefaultColor = 0x008000;  // green
+constexpr TColor Player2DefaultColor = 0xFF0000;  // blue
+constexpr int32_t TypeHuman = 0;
+constexpr int32_t TypeComputer = 1;
+constexpr int32_t DefaultFighterSkill = 3;
+constexpr int32_t DefaultSkillBarPosition = 0;
+constexpr int32_t MaxSkill = 3;
+
+// Field offsets in "options.dat".
+constexpr int32_t OffKeys1 = 0;
+constexpr int32_t OffKeys2 = 38;
+constexpr int32_t OffColor1 = 76;
+constexpr int32_t OffColor2 = 80;
+constexpr int32_t OffType1 = 84;
+constexpr int32_t OffType2 = 88;
+constexpr int32_t OffSkill1 = 92;
+constexpr int32_t OffSkill2 = 96;
+
+std::string NameOfKey(uint32_t Code) { return Code < 256 ? KeyNames[Code] : std::string(); }
+
+QColor ToQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
+
+TColor FromQColor(const QColor& C) {
+  return static_cast<TColor>(C.red()) | static_cast<TColor>(C.green()) << 8 |
+         static_cast<TColor>(C.blue()) << 16;
+}
+
+bool RunColorChooser(TColor& C, QWidget* Parent) {
+  const QColor Chosen = QColorDialog::getColor(ToQColor(C), Parent);
+  if (!Chosen.isValid()) return false;
+  C = FromQColor(Chosen);
+  return true;
+}
+
+void PutWord(QByteArray& Data, uint16_t W) {
+  Data.append(static_cast<char>(W & 0xFF));
+  Data.append(static_cast<char>(W >> 8));
+}
+
+void PutLong(QByteArray& Data, int32_t L) {
+  const uint32_t U = static_cast<uint32_t>(L);
+  for (int Shift = 0; Shift < 32; Shift += 8) Data.append(static_cast<char>((U >> Shift) & 0xFF));
+}
+
+// A field lies in the file only when all its bytes do.
+bool GetWord(const QByteArray& Data, int32_t Off, uint16_t& W) {
+  if (Off + 2 > Data.size()) return false;
+  W = static_cast<uint16_t>(static_cast<uint8_t>(Data[Off]) |
+                            static_cast<uint8_t>(Data[Off + 1]) << 8);
+  return true;
+}
+
+bool GetLong(const QByteArray& Data, int32_t Off, int32_t& L) {
+  if (Off + 4 > Data.size()) return false;
+  uint32_t U = 0;
+  for (int I = 3; I >= 0; --I) U = U << 8 | static_cast<uint8_t>(Data[Off + I]);
+  L = static_cast<int32_t>(U);
+  return true;
+}
+
+// A file without any write permission was made read-only on purpose; it is
+// left alone even by a user (root) whom the system would let replace it.
+bool MayReplace(const QFileInfo& Info) {
+  if (!Info.exists()) return true;
+  // The mode bits only: the "user" bits are what the system would allow.
+  constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  return Info.isWritable() && (Info.permissions() & AnyWrite);
+}
+
+QLabel* MakeLabel(const QString& Caption, QWidget* Parent, int X, int Y) {
+  QLabel* L = new QLabel(Caption, Parent);
+  L->move(X, Y);
+  L->adjustSize();
+  return L;
+}
+
+}  // namespace
+
+// The grid's selection model: every move of the current cell asks the grid
+// first, and only the current cell is ever selected, so a refused move
+// neither moves nor highlights anything.
+class TGridSelection : public QItemSelectionModel {
+ public:
+  TGridSelection(QAbstractItemModel* Model, TStringGrid* Grid)
+      : QItemSelectionModel(Model, Grid), FGrid(Grid) {}
+
+  void setCurrentIndex(const QModelIndex& Index, QItemSelectionModel::SelectionFlags Command) override {
+    if (Index.isValid() && !FGrid->MayMoveTo(Index)) return;
+    QItemSelectionModel::setCurrentIndex(Index, Command);
+  }
+
+  using QItemSelectionModel::select;
+  void select(const QItemSelection& Selection, QItemSelectionModel::SelectionFlags Command) override {
+    for (const QModelIndex& I : Selection.indexes()) {
+      if (I != currentIndex()) return;
+    }
+    QItemSelectionModel::select(Selection, Command);
+  }
+
+ private:
+  TStringGrid* FGrid;
+};
+
+TStringGrid::TStringGrid(int32_t AColCount, int32_t ARowCount, QWidget* Parent)
+    : QTableWidget(ARowCount - 1, AColCount, Parent) {
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+  verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(RowHeight);
+
+  QHeaderView* Header = horizontalHeader();
+  Header->setSectionsClickable(false);
+  Header->setHighlightSections(false);
+  Header->setSectionsMovable(false);
+  Header->setMinimumSectionSize(1);
+  Header->setSectionResizeMode(QHeaderView::Fixed);
+  Header->setStretchLastSection(false);
+  Header->setFixedHeight(RowHeight + 1);
+  Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Header->viewport()->installEventFilter(this);
+
+  for (int32_t C = 0; C < AColCount; ++C) {
+    setHorizontalHeaderItem(C, new QTableWidgetItem(QString()));
+    for (int32_t R = 0; R < ARowCount - 1; ++R) {
+      QTableWidgetItem* Item = new QTableWidgetItem(QString());
+      Item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      setItem(R, C, Item);
+    }
+  }
+
+  QItemSelectionModel* Old = selectionModel();
+  setSelectionModel(new TGridSelection(model(), this));
+  delete Old;
+
+  // Like any grid with a fixed header row, it starts on the first cell below
+  // the header, without asking anyone.
+  FQuiet = true;
+  setCurrentCell(0, 0);
+  FQuiet = false;
+}
+
+std::string TStringGrid::Cells(int32_t ACol, int32_t ARow) const {
+  const QTableWidgetItem* Item = ARow == 0 ? horizontalHeaderItem(ACol) : item(ARow - 1, ACol);
+  return Item != nullptr ? Item->text().toStdString() : std::string();
+}
+
+void TStringGrid::SetCells(int32_t ACol, int32_t ARow, const std::string& S) {
+  QTableWidgetItem* Item = ARow == 0 ? horizontalHeaderItem(ACol) : item(ARow - 1, ACol);
+  if (Item != nullptr) Item->setText(QString::fromStdString(S));
+}
+
+int32_t TStringGrid::Col() const { return currentColumn(); }
+
+int32_t TStringGrid::Row() const { return currentRow() + 1; }
+
+QRect TStringGrid::CellRect(int32_t ACol, int32_t ARow) const {
+  if (ARow == 0) {
+    const QHeaderView* Header = horizontalHeader();
+    return QRect(Header->sectionViewportPosition(ACol), 0, Header->sectionSize(ACol),
+                 Header->height());
+  }
+  return visualRect(model()->index(ARow - 1, ACol));
+}
+
+bool TStringGrid::MayMoveTo(const QModelIndex& Index) {
+  if (FQuiet || !OnSelectCell) return true;
+  bool CanSelect = true;
+  Guarded([&] { OnSelectCell(Index.column(), Index.row() + 1, CanSelect); });
+  return CanSelect;
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* Event) {
+  // No key message carries code 0, so a key without a code binds nothing.
+  const uint16_t Key = VirtualKeyCode(Event);
+  if (Key != 0 && OnKeyDown) Guarded([&] { OnKeyDown(Key); });
+  QTableWidget::keyPressEvent(Event);
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
+  QTableWidget::mouseDoubleClickEvent(Event);
+  if (OnDblClick) Guarded([&] { OnDblClick(); });
+}
+
+bool TStringGrid::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == horizontalHeader()->viewport() && Event->type() == QEvent::MouseButtonDblClick &&
+      OnDblClick) {
+    Guarded([&] { OnDblClick(); });
+    return true;
+  }
+  return QTableWidget::eventFilter(Watched, Event);
+}
+
+TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Items, QWidget* Parent)
+    : QGroupBox(Caption, Parent), FGroup(new QButtonGroup(this)) {
+  QVBoxLayout* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(8, 2, 8, 2);
+  Layout->setSpacing(0);
+  for (int32_t I = 0; I < Items.size(); ++I) {
+    QRadioButton* B = new QRadioButton(Items[I], this);
+    FGroup->addButton(B, I);
+    Layout->addWidget(B);
+  }
+  connect(FGroup, &QButtonGroup::idClicked, this, [this](int) {
+    if (OnClick) Guarded([this] { OnClick(); });
+  });
+}
+
+int32_t TRadioGroup::ItemIndex() const { return FGroup->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int32_t I) {
+  const int32_t Count = static_cast<int32_t>(FGroup->buttons().size());
+  if (I >= Count) I = Count - 1;
+  if (I < 0) {
+    // An exclusive group never lets its last checked button go.
+    FGroup->setExclusive(false);
+    for (QAbstractButton* B : FGroup->buttons()) B->setChecked(false);
+    FGroup->setExclusive(true);
+    return;
+  }
+  FGroup->button(I)->setChecked(true);
+}
+
+QRadioButton* TRadioGroup::Button(int32_t I) const {
+  return static_cast<QRadioButton*>(FGroup->button(I));
+}
 
 TShape::TShape(QWidget* Parent) : QWidget(Parent) {}
 
@@ -13,13 +285,331 @@ void TShape::SetBrushColor(TColor C) {
 
 void TShape::paintEvent(QPaintEvent*) {
   QPainter P(this);
-  const QColor C(FBrushColor & 0xFF, (FBrushColor >> 8) & 0xFF, (FBrushColor >> 16) & 0xFF);
-  P.fillRect(rect(), C);
+  P.fillRect(rect(), ToQColor(FBrushColor));
   P.setPen(Qt::black);
   P.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TForm3::TForm3(QWidget* Parent) : QDialog(Parent) {
-  p1_color = new TShape(this);
-  p2_color = new TShape(this);
+void TShape::mousePressEvent(QMouseEvent* Event) {
+  Event->accept();
+  if (OnMouseDown) Guarded([this] { OnMouseDown(); });
+}
+
+bool TColorDialog::Execute(QWidget* Parent) {
+  TColor C = Color;
+  const bool Confirmed = Chooser ? Chooser(C, Parent) : RunColorChooser(C, Parent);
+  if (Confirmed) Color = C;
+  return Confirmed;
+}
+
+TForm3::TForm3(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+  setWindowTitle(QStringLiteral("Options"));
+  setFixedSize(415, 281);
+  move(294, 118);
+  QFont FormFont;
+  FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  FormFont.setPixelSize(FormFontHeight);
+  setFont(FormFont);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setGeometry(8, 4, 401, 241);
+  SetKeys = new QWidget;
+  TabSheet1 = new QWidget;
+  PageControl1->addTab(SetKeys, QStringLiteral("Player 1"));
+  PageControl1->addTab(TabSheet1, QStringLiteral("Player 2"));
+  PageControl1->setCurrentWidget(SetKeys);
+
+  BuildPage(SetKeys, KeyList1, Player1_type, Label2, p1_color, SkillBox1, SkillBar1, Label3,
+            Label4, Label5);
+  BuildPage(TabSheet1, KeyList2, Player2_type, Label1, p2_color, SkillBox2, SkillBar2, Label7,
+            Label8, Label6);
+
+  KeyList1->OnSelectCell = [this](int32_t C, int32_t R, bool& Can) { KeyList1SelectCell(C, R, Can); };
+  KeyList2->OnSelectCell = [this](int32_t C, int32_t R, bool& Can) { KeyList2SelectCell(C, R, Can); };
+  KeyList1->OnDblClick = [this] { KeyList1DblClick(); };
+  KeyList2->OnDblClick = [this] { KeyList2DblClick(); };
+  KeyList1->OnKeyDown = [this](uint16_t Key) { KeyList1KeyDown(Key); };
+  KeyList2->OnKeyDown = [this](uint16_t Key) { KeyList2KeyDown(Key); };
+  Player1_type->OnClick = [this] { Player1_typeClick(); };
+  Player2_type->OnClick = [this] { Player2_typeClick(); };
+  p1_color->OnMouseDown = [this] { p1_colorMouseDown(); };
+  p2_color->OnMouseDown = [this] { p2_colorMouseDown(); };
+
+  Button1 = new QPushButton(QStringLiteral("Apply"), this);
+  Button1->setGeometry(8, 252, 75, 25);
+  Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button2->setGeometry(88, 252, 75, 25);
+  // In a dialog Qt makes a focused button the default one; these never are,
+  // so Enter reaches the grids.
+  for (QPushButton* B : {Button1, Button2}) {
+    B->setAutoDefault(false);
+    B->setDefault(false);
+  }
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    Guarded([this] { Button1Click(); });
+    accept();
+  });
+  connect(Button2, &QPushButton::clicked, this, [this] {
+    Guarded([this] { Button2Click(); });
+    reject();
+  });
+
+  FormCreate();
+}
+
+void TForm3::BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QLabel*& ColorLabel,
+                       TShape*& Swatch, QGroupBox*& Box, QSlider*& Bar, QLabel*& MaxLabel,
+                       QLabel*& MinLabel, QLabel*& SkillLabel) {
+  Grid = new TStringGrid(GridCols, GridRows, Page);
+  Grid->setGeometry(4, 4, 237, 205);
+  Grid->horizontalHeader()->resizeSection(0, 148);
+  Grid->horizontalHeader()->resizeSection(1, 67);
+
+  Type = new TRadioGroup(QStringLiteral("Player type"),
+                         {QStringLiteral("Human"), QStringLiteral("Computer")}, Page);
+  Type->setGeometry(248, 4, 137, 57);
+
+  ColorLabel = MakeLabel(QStringLiteral("Player color"), Page, 268, 76);
+  Swatch = new TShape(Page);
+  Swatch->setGeometry(328, 68, 57, 29);
+
+  Box = new QGroupBox(Page);
+  Box->setGeometry(252, 100, 133, 109);
+  Bar = new QSlider(Qt::Vertical, Box);
+  Bar->setGeometry(8, 20, 29, 81);
+  Bar->setRange(0, MaxSkill);
+  Bar->setSingleStep(1);
+  Bar->setPageStep(1);
+  Bar->setTickPosition(QSlider::TicksRight);
+  Bar->setTickInterval(1);
+  // Position 0 is the top end, and Up moves the thumb up.
+  Bar->setInvertedAppearance(true);
+  Bar->setInvertedControls(true);
+  MaxLabel = MakeLabel(QStringLiteral("MAX"), Box, 38, 24);
+  MinLabel = MakeLabel(QStringLiteral("MIN"), Box, 41, 80);
+  SkillLabel = new QLabel(QStringLiteral("Skill level"), Box);
+  QFont SkillFont = font();
+  SkillFont.setPixelSize(16);
+  SkillFont.setBold(true);
+  SkillLabel->setFont(SkillFont);
+  QPalette P = SkillLabel->palette();
+  P.setColor(QPalette::WindowText, Qt::red);
+  SkillLabel->setPalette(P);
+  SkillLabel->move(50, 49);
+  SkillLabel->adjustSize();
+}
+
+void TForm3::FormCreate() {
+  KeyList1->SetCells(0, 0, "Action");
+  KeyList1->SetCells(1, 0, "Key");
+  for (int32_t I = 0; I < ActionCount; ++I) KeyList1->SetCells(0, I + 1, ActionNames[I]);
+  for (int32_t R = 0; R < GridRows; ++R) KeyList2->SetCells(0, R, KeyList1->Cells(0, R));
+  KeyList2->SetCells(1, 0, "Key");
+  SelCol = 0;
+  SelRow = 0;
+  LoadOptions();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* Event) {
+  if (Event->matches(QKeySequence::Cancel)) {
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}
+
+void TForm3::SelectCell(TStringGrid* Grid, int32_t ACol, int32_t ARow, bool& CanSelect) {
+  // A waiting cell holds the selection until it has its key.
+  if (Grid->Cells(SelCol, SelRow) == WaitingText) {
+    CanSelect = false;
+    return;
+  }
+  SelCol = ACol;
+  SelRow = ARow;
+  CanSelect = true;
+}
+
+void TForm3::KeyList1SelectCell(int32_t ACol, int32_t ARow, bool& CanSelect) {
+  SelectCell(KeyList1, ACol, ARow, CanSelect);
+}
+
+void TForm3::KeyList2SelectCell(int32_t ACol, int32_t ARow, bool& CanSelect) {
+  SelectCell(KeyList2, ACol, ARow, CanSelect);
+}
+
+void TForm3::StartCapture(TStringGrid* Grid) {
+  if (SelCol > 0 && SelRow > 0 && !Grid->Cells(0, SelRow).empty()) {
+    Grid->SetCells(SelCol, SelRow, WaitingText);
+  }
+}
+
+void TForm3::KeyList1DblClick() { StartCapture(KeyList1); }
+
+void TForm3::KeyList2DblClick() { StartCapture(KeyList2); }
+
+void TForm3::GridKeyDown(TStringGrid* Grid, int32_t Player, uint16_t Key) {
+  constexpr uint16_t VK_RETURN = 13;
+  if (Key == VK_RETURN && SelCol > 0 && SelRow > 0 && !Grid->Cells(0, SelRow).empty() &&
+      Grid->Cells(1, SelRow) != WaitingText) {
+    Grid->SetCells(SelCol, SelRow, WaitingText);
+    return;
+  }
+  if (Grid->Cells(SelCol, SelRow) == WaitingText) {
+    Grid->SetCells(SelCol, SelRow, NameOfKey(Key));
+    RemoveDuplicateKey(Player, SelRow, Key);
+  }
+}
+
+void TForm3::KeyList1KeyDown(uint16_t Key) { GridKeyDown(KeyList1, 1, Key); }
+
+void TForm3::KeyList2KeyDown(uint16_t Key) { GridKeyDown(KeyList2, 2, Key); }
+
+void TForm3::RemoveDuplicateKey(int32_t Player, int32_t Row, uint16_t Key) {
+  const struct {
+    TStringGrid* Grid;
+    int32_t Player;
+  } Grids[] = {{KeyList1, 1}, {KeyList2, 2}};
+  for (const auto& G : Grids) {
+    for (int32_t R = 1; R <= OptionsKeyRows; ++R) {
+      if (static_cast<uint16_t>(KeyCodeOfName(G.Grid->Cells(1, R))) == Key &&
+          !(Player == G.Player && R == Row)) {
+        G.Grid->SetCells(1, R, std::string());
+      }
+    }
+  }
+}
+
+void TForm3::Player1_typeClick() { SkillBox1->setVisible(Player1_type->ItemIndex() != TypeHuman); }
+
+void TForm3::Player2_typeClick() { SkillBox2->setVisible(Player2_type->ItemIndex() != TypeHuman); }
+
+void TForm3::PickColor(TShape* Swatch) {
+  if (ColorDialog1.Execute(this)) Swatch->SetBrushColor(ColorDialog1.Color);
+}
+
+void TForm3::p1_colorMouseDown() { PickColor(p1_color); }
+
+void TForm3::p2_colorMouseDown() { PickColor(p2_color); }
+
+void TForm3::Button1Click() {
+  SaveOptions();
+  LoadOptions();
+  Fighter1->Color = p1_color->BrushColor();
+  Fighter2->Color = p2_color->BrushColor();
+}
+
+void TForm3::Button2Click() { LoadOptions(); }
+
+void TForm3::SetDefaults() {
+  for (int32_t R = 1; R <= OptionsKeyRows; ++R) {
+    KeyList1->SetCells(1, R, NameOfKey(Player1DefaultKeys[R - 1]));
+    Player1Keys[R - 1].Key = Player1DefaultKeys[R - 1];
+  }
+  for (int32_t R = 1; R <= OptionsKeyRows; ++R) {
+    KeyList2->SetCells(1, R, NameOfKey(Player2DefaultKeys[R - 1]));
+    Player2Keys[R - 1].Key = Player2DefaultKeys[R - 1];
+  }
+  p1_color->SetBrushColor(Player1DefaultColor);
+  p2_color->SetBrushColor(Player2DefaultColor);
+
+  Player1_type->SetItemIndex(TypeComputer);
+  Fighter1->Computer = true;
+  Fighter1->Skill = DefaultFighterSkill;
+  SkillBox1->setVisible(true);
+  SkillBar1->setValue(DefaultSkillBarPosition);
+
+  Player2_type->SetItemIndex(TypeComputer);
+  Fighter2->Computer = true;
+  Fighter2->Skill = DefaultFighterSkill;
+  SkillBox2->setVisible(true);
+  SkillBar2->setValue(DefaultSkillBarPosition);
+}
+
+void TForm3::SaveOptions() {
+  QByteArray Data;
+  Data.reserve(OptionsFileSize);
+  for (TStringGrid* Grid : {KeyList1, KeyList2}) {
+    // An empty cell is stored as 1 and a waiting one as 0: neither is a key.
+    for (int32_t R = 1; R <= OptionsKeyRows; ++R) {
+      PutWord(Data, static_cast<uint16_t>(KeyCodeOfName(Grid->Cells(1, R))));
+    }
+  }
+  PutLong(Data, static_cast<int32_t>(p1_color->BrushColor()));
+  PutLong(Data, static_cast<int32_t>(p2_color->BrushColor()));
+  PutLong(Data, Player1_type->ItemIndex());
+  PutLong(Data, Player2_type->ItemIndex());
+  PutLong(Data, SkillBar1->value());
+  PutLong(Data, SkillBar2->value());
+
+  // The file is replaced only by a complete write: a save that fails leaves
+  // the old file as it was. Where no temporary file can be made beside it,
+  // the file itself is written.
+  if (!MayReplace(QFileInfo(QString::fromLatin1(OptionsFileName)))) return;
+  QSaveFile File(QString::fromLatin1(OptionsFileName));
+  File.setDirectWriteFallback(true);
+  if (!File.open(QIODevice::WriteOnly)) return;
+  if (File.write(Data) != Data.size()) {
+    File.cancelWriting();
+    return;
+  }
+  File.commit();
+}
+
+void TForm3::LoadOptions() {
+  // Opened for reading only: a file that can be read but not written still
+  // holds the user's settings.
+  QFile File(QString::fromLatin1(OptionsFileName));
+  if (!File.open(QIODevice::ReadOnly)) {
+    SetDefaults();
+    SaveOptions();
+    return;
+  }
+  // Bytes after the first 100 are ignored.
+  const QByteArray Data = File.read(OptionsFileSize);
+  File.close();
+  // A file cut short gives the fields it lacks the defaults, as a missing
+  // file would; a field counts only with all its bytes. The file itself is
+  // not rewritten.
+  if (Data.size() < OptionsFileSize) SetDefaults();
+
+  const struct {
+    TStringGrid* Grid;
+    TKeyTable& Keys;
+    int32_t Off;
+  } Players[] = {{KeyList1, Player1Keys, OffKeys1}, {KeyList2, Player2Keys, OffKeys2}};
+  for (const auto& P : Players) {
+    for (int32_t R = 1; R <= OptionsKeyRows; ++R) {
+      uint16_t Code = 0;
+      if (!GetWord(Data, P.Off + 2 * (R - 1), Code)) break;
+      // A code above 255 has no name; the key table still gets it as stored.
+      P.Grid->SetCells(1, R, NameOfKey(Code));
+      P.Keys[R - 1].Key = Code;
+    }
+  }
+
+  int32_t V = 0;
+  if (GetLong(Data, OffColor1, V)) p1_color->SetBrushColor(static_cast<TColor>(V));
+  if (GetLong(Data, OffColor2, V)) p2_color->SetBrushColor(static_cast<TColor>(V));
+  // The figures take the stored values as they are; the controls show the
+  // nearest value they have.
+  if (GetLong(Data, OffType1, V)) {
+    Player1_type->SetItemIndex(V);
+    Fighter1->Computer = V > TypeHuman;
+    SkillBox1->setVisible(Fighter1->Computer);
+  }
+  if (GetLong(Data, OffType2, V)) {
+    Player2_type->SetItemIndex(V);
+    Fighter2->Computer = V > TypeHuman;
+    SkillBox2->setVisible(Fighter2->Computer);
+  }
+  if (GetLong(Data, OffSkill1, V)) {
+    SkillBar1->setValue(V);
+    Fighter1->Skill = V;
+  }
+  if (GetLong(Data, OffSkill2, V)) {
+    SkillBar2->setValue(V);
+    Fighter2->Skill = V;
+  }
 }
