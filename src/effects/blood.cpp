@@ -15,7 +15,13 @@ TDropletList* DropletList = nullptr;
 
 // Positions round half to even, like every float-to-integer step of the game;
 // nearbyint follows the default rounding mode, which is exactly that.
-static int32_t RoundHalfEven(double Value) { return static_cast<int32_t>(std::nearbyint(Value)); }
+// A droplet left in flight for an hour or more (editor mode, the options
+// dialog) falls past any int; it is held far off the arena instead, with room
+// left for adding its size.
+static int32_t RoundHalfEven(double Value) {
+  constexpr double FarOff = 1 << 30;
+  return static_cast<int32_t>(std::nearbyint(std::clamp(Value, -FarOff, FarOff)));
+}
 
 TDroplet::TDroplet(int32_t AX, int32_t AY, int32_t ASize, double AVX, double AVY)
     : X0(AX), Y0(AY), X(AX), Y(AY), Size(ASize), VX(AVX), VY(AVY), StartTick(GetTickCount()) {}
@@ -87,8 +93,7 @@ void TDropletList::Erase() {
   TRect R;
   GetBounds(R);
   if (RectIsEmpty(R)) return;
-  BitBlt(BackCanvas, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, BackgroundCanvas, R.Left,
-         R.Top);
+  RestoreRect(R);
 }
 
 void TDropletList::Splash(int32_t AX, int32_t AY, int32_t VXBase, int32_t VYBase) {

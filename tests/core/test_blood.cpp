@@ -67,6 +67,27 @@ TEST(DropletMotion, AliveAtItsLifetimeDeadOneMillisecondLaterAndStillPlaced) {
   EXPECT_EQ(D.Y, 94);
 }
 
+// No game frame runs in editor mode or behind the options dialog, so a droplet
+// can come back after hours, when its fall no longer fits in an int.
+TEST(DropletMotion, ADropletBackAfterHoursIsDeadFarBelowTheArenaAndErasesNothing) {
+  const uint32_t Elapsed[] = {4u * 60 * 60 * 1000, 0xFFFFFFFFu};
+  for (uint32_t T : Elapsed) {
+    ManualClock Clock(1000);
+    TDropletList List;
+    List.Add(new TDroplet(300, 100, 4, 0, -100));
+    List.Items(0)->LifeTime = DropletLifeTime;
+    Clock.Advance(T);
+    List.Update();
+    const TDroplet* D = List.Items(0);
+    EXPECT_TRUE(D->Dead) << T;
+    EXPECT_EQ(D->X, 300) << T;
+    EXPECT_GT(D->Y, 1000000000) << T;
+    TRect R;
+    List.GetBounds(R);
+    EXPECT_EQ(R, Rect(296, 250, 304, 250)) << T;
+  }
+}
+
 TEST(DropletMotion, CreatedAloneItDiesOnceTheTickMoves) {
   ManualClock Clock(1000);
   TDroplet D(10, 20, 3, 0, 0);
