@@ -1,6 +1,7 @@
 #include "shell/main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
@@ -144,8 +145,16 @@ TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent), FBitmap(ArenaWidth, Are
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TPaintBox::Flipped() {
+  FFlipped = true;
+  update();
+}
+
 void TPaintBox::paintEvent(QPaintEvent*) {
-  emit Paint();
+  // A flip's own repaint must not copy again: what the frame writes after its
+  // flip (the countdown) reaches the screen with the next frame.
+  if (!FFlipped) emit Paint();
+  FFlipped = false;
   QPainter P(this);
   P.drawImage(0, 0, FBitmap.Image());
 }
@@ -183,10 +192,12 @@ TForm1::TForm1(QWidget* Parent)
                               Qt::WindowCloseButtonHint) {
   BuildLayout();
   BuildMenu();
+  qApp->installEventFilter(this);
   Guarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
+  qApp->removeEventFilter(this);
   Guarded([this] { FormDestroy(); });
   if (Form1 == this) Form1 = nullptr;
 }
@@ -422,7 +433,7 @@ void TForm1::CopyBackToFront() {
 
 void TForm1::FlipBuffers() {
   CopyBackToFront();
-  FrontBuff->update();
+  FrontBuff->Flipped();
 }
 
 void TForm1::FrontBuffPaint() {
@@ -487,6 +498,22 @@ void TForm1::Exit1Click() { close(); }
 bool TForm1::event(QEvent* Event) {
   if (Event->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
   return QMainWindow::event(Event);
+}
+
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  // The Alt key goes to the key handlers and no further, so nothing (the menu
+  // bar, a style's mnemonics) treats it as a menu key.
+  const QEvent::Type Type = Event->type();
+  if (Type != QEvent::KeyPress && Type != QEvent::KeyRelease) return false;
+  auto* Key = static_cast<QKeyEvent*>(Event);
+  auto* Target = qobject_cast<QWidget*>(Watched);
+  if (Key->key() != Qt::Key_Alt || Target == nullptr || Target->window() != this) return false;
+  if (Type == QEvent::KeyPress) {
+    keyPressEvent(Key);
+  } else {
+    keyReleaseEvent(Key);
+  }
+  return true;
 }
 
 void TForm1::keyPressEvent(QKeyEvent* Event) {

@@ -23,9 +23,12 @@ class TPaintBox : public QWidget {
   explicit TPaintBox(QWidget* Parent);
   TCanvas* Canvas() { return FBitmap.Canvas(); }
   const QImage& Image() const { return FBitmap.Image(); }
+  // The bitmap was just filled: show it as it is.
+  void Flipped();
 
  signals:
-  // Before the bitmap goes to the screen, so the handler can refresh it.
+  // A repaint the window system asked for, before the bitmap goes to the
+  // screen, so the handler can refresh it.
   void Paint();
 
  protected:
@@ -33,6 +36,7 @@ class TPaintBox : public QWidget {
 
  private:
   TBitmap FBitmap;
+  bool FFlipped = false;
 };
 
 // A picture control: shows its bitmap and reports clicks.
@@ -124,6 +128,7 @@ class TForm1 : public QMainWindow {
 
  protected:
   bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   bool focusNextPrevChild(bool Next) override;

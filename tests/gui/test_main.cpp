@@ -324,9 +324,12 @@ TEST_F(MainWindowTest, CountdownShowsReadyThenGoAndStartsTheFightAt2500) {
 }
 
 TEST_F(MainWindowTest, CountdownTextReachesTheScreenWithTheNextFrameAndIsDrawnOnce) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
   Clock.Set(300000);
   Form->startClick();
   FrameAt(300001);
+  QApplication::processEvents();  // the flip's repaint
   EXPECT_EQ(RedMask(Form->FrontBuff->Image()), ExpectedMask("")) << "written after the flip";
   // A mark in the rectangle survives later frames: "Ready" is not redrawn.
   BackCanvas->SetPixel(202, 82, clYellow);
