@@ -8,11 +8,11 @@ jobs=$(nproc)
 
 bash "$root/tools/setup.sh"
 
-# Tests never need a display of their own: widget tests use the offscreen
-# platform and the end-to-end tests start their own Xvfb.
-export QT_QPA_PLATFORM=offscreen
+# Tests never use the desktop's display or sound: CTest runs the headless and
+# widget tests on the offscreen platform, and the end-to-end tests start their
+# own Xvfb (so the platform must not be forced to offscreen here).
+unset DISPLAY QT_QPA_PLATFORM
 export ALSOFT_DRIVERS=null
-unset DISPLAY
 # Qt wants a private runtime directory; a fresh one per run keeps it quiet.
 if [[ -z "${XDG_RUNTIME_DIR:-}" || ! -d "$XDG_RUNTIME_DIR" ]]; then
   XDG_RUNTIME_DIR=$(mktemp -d)
