@@ -46,6 +46,16 @@ void SplashAt(int32_t AX, int32_t AY, int32_t VXBase, int32_t VYBase) {
   if (DropletList != nullptr) DropletList->Splash(AX, AY, VXBase, VYBase);
 }
 
+// Takes the damage, never below 0, and gives the point of impact: the
+// attacker's limb point on the arena.
+TPoint TakeDamage(TFighter& V, int32_t Damage, int32_t PX, int32_t PY) {
+  const TFighter* A = V.Opponent();
+  const TPoint H{A->ToScreenX(PX), A->ToScreenY(PY)};
+  V.Health -= Damage;
+  if (V.Health < 0) V.Health = 0;
+  return H;
+}
+
 }  // namespace
 
 void TFighter::CheckHit(uint8_t Kind, TPoint& P, int32_t Limb, int32_t Damage) {
@@ -98,46 +108,38 @@ bool TFighter::HitsBody(const TPoint& P) const {
 }
 
 void TFighter::TakeHeadHit(int32_t Damage, int32_t PX, int32_t PY) {
-  const TFighter* A = Opponent();
-  const int32_t HX = A->ToScreenX(PX);
-  const int32_t HY = A->ToScreenY(PY);
-  Health -= Damage;
-  if (Health < 0) Health = 0;
+  const TPoint H = TakeDamage(*this, Damage, PX, PY);
   if (Damage <= ReactionDamage) return;
 
-  const uint8_t AS = A->State;
+  const uint8_t AS = Opponent()->State;
   if (AS == PunchLeft || AS == Punch_LeftUp) {
     if (PunchReacting(State)) {
       SetState(PunchHeadDamage);
-      SplashAt(HX, HY, -100 * Facing, -50);
+      SplashAt(H.X, H.Y, -100 * Facing, -50);
     }
   } else if (AS == Cick || AS == CickUp || AS == JumpCick) {
     // A kick to the head floors the figure whatever it is doing.
     SetState(CickHeadDamage);
-    SplashAt(HX + 10 * Facing, HY - 10, -40 * Facing, -100);
+    SplashAt(H.X + 10 * Facing, H.Y - 10, -40 * Facing, -100);
   }
 }
 
 void TFighter::TakeBodyHit(int32_t Damage, int32_t PX, int32_t PY) {
-  const TFighter* A = Opponent();
-  const int32_t HX = A->ToScreenX(PX);
-  const int32_t HY = A->ToScreenY(PY);
-  Health -= Damage;
-  if (Health < 0) Health = 0;
+  const TPoint H = TakeDamage(*this, Damage, PX, PY);
   if (Damage <= ReactionDamage) return;
 
-  const uint8_t AS = A->State;
+  const uint8_t AS = Opponent()->State;
   if (AS == PunchLeft || AS == CickCrouch) {
     if (PunchReacting(State)) {
       SetState(PunchBodyDamage);
-      SplashAt(HX, HY, -100 * Facing, -30);
+      SplashAt(H.X, H.Y, -100 * Facing, -30);
     }
   } else if (AS == Cick || AS == CickUp) {
     if (CickReacting(State)) {
       // Keep the ground the jump had covered before the drop restarts from the origin.
       if (State == JumpForward) Reanchor();
       SetState(CickBodyDrop1);
-      SplashAt(HX, HY, -100 * Facing, -30);
+      SplashAt(H.X, H.Y, -100 * Facing, -30);
     }
   }
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "effects/blood.h"
+#include "effects/sound.h"
 #include "fighter/fighter.h"
 #include "platform/tick.h"
 #include "shared/common.h"
@@ -75,6 +78,29 @@ class FighterHitsTest : public ::testing::Test {
   TDropletList* SavedDroplets = nullptr;
   uint8_t SavedGameState = 0;
   uint8_t SavedEditMode = 0;
+};
+
+// A clip buffer that only logs which row and clip were started.
+class LoggingBuffer : public IDirectSoundBuffer {
+ public:
+  LoggingBuffer(std::vector<std::string>* Log, std::string Name)
+      : FLog(Log), FName(std::move(Name)) {}
+  HRESULT SetFormat(const WAVEFORMATEX*) override { return DS_OK; }
+  HRESULT Lock(uint32_t, uint32_t, void**, uint32_t*, void**, uint32_t*, uint32_t) override {
+    return DSERR_GENERIC;
+  }
+  HRESULT Unlock(void*, uint32_t, void*, uint32_t) override { return DS_OK; }
+  HRESULT Restore() override { return DS_OK; }
+  HRESULT Stop() override { return DS_OK; }
+  HRESULT SetCurrentPosition(uint32_t) override { return DS_OK; }
+  HRESULT Play(uint32_t, uint32_t, uint32_t) override {
+    FLog->push_back(FName);
+    return DS_OK;
+  }
+
+ private:
+  std::vector<std::string>* FLog;
+  std::string FName;
 };
 
 TEST_F(FighterHitsTest, HeadCircleHasRadiusFourteenTimesTheStruckScaleBoundaryIncluded) {
@@ -237,6 +263,56 @@ TEST_F(FighterHitsTest, RisingGuardIsNoBlock) {
     EXPECT_EQ(Fighter2->Health, 100 - C.Damage);
     EXPECT_EQ(Fighter2->State, C.Reaction);
   }
+}
+
+TEST_F(FighterHitsTest, EachKindSoundsItsClipOnTheAttackersRowBlockedOrNot) {
+  std::vector<std::string> Log;
+  for (int32_t Row = 0; Row < 2; ++Row)
+    for (int32_t Clip = 0; Clip < SoundClipCount; ++Clip)
+      ClipBuffers[Row][Clip] = std::make_shared<LoggingBuffer>(
+          &Log, std::to_string(Row + 1) + " " + SoundTable[Clip].Name);
+  struct Case {
+    bool AttackerIsPlayer2;
+    uint8_t Kind;
+    TPoint Arena;  // where the limb lands, with the struck figure at X 300
+    uint8_t StruckState;
+    const char* Played;  // "" for silence
+  };
+  const Case Cases[] = {
+      {false, 0, {300, 100}, BasicPos, "1 punch.wav"},
+      {false, 1, {300, 170}, BasicPos, "1 punch.wav"},
+      {false, 2, {300, 100}, BasicPos, "1 cick1.wav"},
+      {false, 3, {300, 170}, BlockingTop, "1 cick1.wav"},  // a blocked blow sounds too
+      {true, 0, {300, 100}, BlockDown, "2 punch.wav"},
+      {true, 2, {300, 100}, BasicPos, "2 cick1.wav"},
+      {false, 0, {360, 100}, BasicPos, ""},  // a miss
+      {false, 4, {300, 100}, BasicPos, ""},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE("kind " + std::to_string(C.Kind) + (C.AttackerIsPlayer2 ? " by 2" : " by 1"));
+    Fighter1->X = 250;
+    Fighter2->X = 300;
+    Fighter1->Facing = -1;
+    Fighter2->Facing = 1;
+    if (C.AttackerIsPlayer2) {
+      // Player 1 is struck at X 300; player 2 strikes from X 350.
+      Fighter1->X = 300;
+      Fighter2->X = 350;
+    }
+    TFighter* Attacker = C.AttackerIsPlayer2 ? Fighter2 : Fighter1;
+    TFighter* Struck = Attacker->Opponent();
+    Attacker->SetState(PunchLeft);
+    Struck->SetState(C.StruckState);
+    Struck->Pos.Points[ptHead] = UprightHead;
+    Log.clear();
+    TPoint P{(C.Arena.X - Attacker->X) * Attacker->Facing, Attacker->Y - C.Arena.Y};
+    Attacker->CheckHit(C.Kind, P, 1, 7);
+    const std::vector<std::string> Expected =
+        *C.Played ? std::vector<std::string>{C.Played} : std::vector<std::string>{};
+    EXPECT_EQ(Log, Expected);
+  }
+  for (auto& Row : ClipBuffers)
+    for (auto& Buffer : Row) Buffer.reset();
 }
 
 TEST_F(FighterHitsTest, MissOrUnknownKindChangesNothing) {
