@@ -22,6 +22,18 @@ constexpr int32_t ClipRate = 5000;
 constexpr uint16_t ClipBits = 8;
 constexpr int32_t StartSeconds = 4;
 
+static WAVEFORMATEX PcmFormat(int32_t Rate, uint16_t Bits, bool Stereo) {
+  WAVEFORMATEX Format;
+  Format.wFormatTag = WAVE_FORMAT_PCM;
+  Format.nChannels = Stereo ? 2 : 1;
+  Format.nSamplesPerSec = static_cast<uint32_t>(Rate);
+  Format.nBlockAlign = static_cast<uint16_t>((Bits / 8) * Format.nChannels);
+  Format.nAvgBytesPerSec = Format.nBlockAlign * static_cast<uint32_t>(Rate);
+  Format.wBitsPerSample = Bits;
+  Format.cbSize = 0;
+  return Format;
+}
+
 // Whatever was made before a failure stays, for DoneSound to release.
 void InitSound() {
   if (DirectSoundCreate(nullptr, &SoundDevice, nullptr) != DS_OK)
@@ -35,13 +47,7 @@ void InitSound() {
   if (SoundDevice->CreateSoundBuffer(&Primary, &PrimaryBuffer, nullptr) != DS_OK)
     throw Exception("Can't get primary sound buffer");
 
-  WAVEFORMATEX Format;
-  Format.wFormatTag = WAVE_FORMAT_PCM;
-  Format.nChannels = 1;
-  Format.nSamplesPerSec = ClipRate;
-  Format.wBitsPerSample = ClipBits;
-  Format.nBlockAlign = 1;
-  Format.nAvgBytesPerSec = ClipRate;
+  const WAVEFORMATEX Format = PcmFormat(ClipRate, ClipBits, false);
   PrimaryBuffer->SetFormat(&Format);  // a device that keeps its own format is fine
 
   CreateBuffer(StartSound, ClipRate, ClipBits, false, StartSeconds);
@@ -64,15 +70,7 @@ void DoneSound() {
 
 void CreateBuffer(std::shared_ptr<IDirectSoundBuffer>& Buf, int32_t Rate, uint16_t Bits,
                   bool Stereo, int32_t Seconds) {
-  WAVEFORMATEX Format;
-  Format.wFormatTag = WAVE_FORMAT_PCM;
-  Format.nChannels = Stereo ? 2 : 1;
-  Format.nSamplesPerSec = static_cast<uint32_t>(Rate);
-  Format.nBlockAlign = static_cast<uint16_t>((Bits / 8) * Format.nChannels);
-  Format.nAvgBytesPerSec = Format.nBlockAlign * static_cast<uint32_t>(Rate);
-  Format.wBitsPerSample = Bits;
-  Format.cbSize = 0;
-
+  const WAVEFORMATEX Format = PcmFormat(Rate, Bits, Stereo);
   DSBUFFERDESC Desc;
   Desc.dwSize = DescriptionSize;
   Desc.dwFlags = DSBCAPS_STATIC;

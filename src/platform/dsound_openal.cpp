@@ -123,9 +123,7 @@ class StaticBuffer : public IDirectSoundBuffer {
 
   // Stopping keeps the position, so a later Play without a new position goes on.
   HRESULT Stop() override {
-    MakeCurrent(FDevice->Context());
-    ALint State = AL_STOPPED;
-    alGetSourcei(FSource, AL_SOURCE_STATE, &State);
+    const ALint State = SourceState();
     if (State == AL_PLAYING || State == AL_PAUSED) {
       ALint Offset = 0;
       alGetSourcei(FSource, AL_BYTE_OFFSET, &Offset);
@@ -137,9 +135,7 @@ class StaticBuffer : public IDirectSoundBuffer {
 
   HRESULT SetCurrentPosition(uint32_t Position) override {
     if (Position >= FMemory.size()) return DSERR_INVALIDPARAM;
-    MakeCurrent(FDevice->Context());
-    ALint State = AL_STOPPED;
-    alGetSourcei(FSource, AL_SOURCE_STATE, &State);
+    const ALint State = SourceState();
     if (State == AL_PLAYING)
       alSourcei(FSource, AL_BYTE_OFFSET, static_cast<ALint>(Position));
     else
@@ -149,9 +145,7 @@ class StaticBuffer : public IDirectSoundBuffer {
 
   // Once, not looping, from the current position; a playing buffer goes on.
   HRESULT Play(uint32_t, uint32_t, uint32_t) override {
-    MakeCurrent(FDevice->Context());
-    ALint State = AL_STOPPED;
-    alGetSourcei(FSource, AL_SOURCE_STATE, &State);
+    const ALint State = SourceState();
     if (State == AL_PLAYING) return DS_OK;
     alGetError();
     alSourcei(FSource, AL_LOOPING, AL_FALSE);
@@ -163,6 +157,13 @@ class StaticBuffer : public IDirectSoundBuffer {
   }
 
  private:
+  ALint SourceState() const {
+    MakeCurrent(FDevice->Context());
+    ALint State = AL_STOPPED;
+    alGetSourcei(FSource, AL_SOURCE_STATE, &State);
+    return State;
+  }
+
   bool Inside(const void* Ptr, uint32_t Bytes) const {
     const auto* P = static_cast<const uint8_t*>(Ptr);
     return P >= FMemory.data() && Bytes <= FMemory.size() &&
