@@ -1,0 +1,161 @@
+// Whole fights of computer against computer through the main loop's game
+// frame, with the game's invariants checked after every frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "effects/blood.h"
+#include "fight_sim.h"
+#include "fighter/fighter.h"
+#include "platform/random.h"
+#include "shared/common.h"
+#include "shared/phases.h"
+
+namespace {
+
+// Simulated time within which every fight so far has ended with room to
+// spare (the longest seen lasts under a minute).
+constexpr uint32_t FightBoundMs = 180 * 1000;
+
+// Pixels of the back buffer that differ from the background outside what the
+// last frame drew: the figures, the droplets and the health-bar strip.
+int32_t Trails(const TFightSim& Sim) {
+  TRect Keep[3];
+  Sim.Fighter(1)->GetBounds(Keep[0]);
+  Sim.Fighter(2)->GetBounds(Keep[1]);
+  DropletList->GetBounds(Keep[2]);
+  constexpr int32_t BarStrip = 40;  // labels and bars of both players
+  const QImage& Back = Sim.BackBuffer().Image();
+  const QImage& Ground = Sim.Background().Image();
+  int32_t Count = 0;
+  for (int32_t Y = BarStrip; Y < ArenaHeight; ++Y)
+    for (int32_t X = 0; X < ArenaWidth; ++X) {
+      bool Drawn = false;
+      for (const TRect& R : Keep) Drawn = Drawn || PointInRect(X, Y, R);
+      if (!Drawn && Back.pixel(X, Y) != Ground.pixel(X, Y)) ++Count;
+    }
+  return Count;
+}
+
+void ExpectDecided(const TFightSim& Sim, const TFightResult& R) {
+  ASSERT_EQ(R.Violation, "");
+  ASSERT_TRUE(R.Ended) << "still " << StatePhaseNames[R.State1] << " / "
+                       << StatePhaseNames[R.State2] << " after " << R.TotalMs << " ms";
+  EXPECT_EQ(GameState, gsNoFight);
+  EXPECT_TRUE((R.State1 == LooserLie && R.State2 == WinnerPhaseEnd) ||
+              (R.State1 == WinnerPhaseEnd && R.State2 == LooserLie))
+      << StatePhaseNames[R.State1] << " / " << StatePhaseNames[R.State2];
+  const int32_t LoserHealth = R.Winner == 1 ? R.Health2 : R.Health1;
+  EXPECT_EQ(LoserHealth, 0);
+  EXPECT_LT(R.TotalMs, FightBoundMs);
+  EXPECT_GT(R.FightMs, 0u);
+  EXPECT_EQ(Trails(Sim), 0) << "erase left part of an earlier frame behind";
+}
+
+struct SimCase {
+  const char* Name;
+  uint32_t StepMs;
+  bool Random;
+  int32_t Fights;  // one after another in one arena
+};
+
+class FightSimPairings : public ::testing::TestWithParam<SimCase> {};
+
+TEST_P(FightSimPairings, EveryPairingOfSkillsEndsWithOneLyingAndOneStanding) {
+  const SimCase& C = GetParam();
+  for (int32_t S1 = 0; S1 < 4; ++S1)
+    for (int32_t S2 = 0; S2 < 4; ++S2) {
+      SCOPED_TRACE(testing::Message() << "skills " << S1 << " vs " << S2);
+      TFightSim Sim(static_cast<uint32_t>(100 + 4 * S1 + S2));
+      TFightConfig Config;
+      Config.Skill1 = S1;
+      Config.Skill2 = S2;
+      Config.StepMs = C.StepMs;
+      Config.RandomSteps = C.Random;
+      Config.MaxFightMs = FightBoundMs;
+      for (int32_t N = 0; N < C.Fights; ++N) {
+        SCOPED_TRACE(testing::Message() << "fight " << N + 1);
+        const TFightResult R = Sim.RunFight(Config);
+        ExpectDecided(Sim, R);
+        EXPECT_LE(R.MaxDroplets, SimMaxDroplets);
+        if (HasFatalFailure()) return;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FightSimPairings,
+                         ::testing::Values(SimCase{"Step10ms", 10, false, 2},
+                                           SimCase{"RandomSteps", 0, true, 1}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(FightSim, SameSeedAndStepsReplayTheSameFight) {
+  TFightConfig Config;
+  Config.Skill1 = 1;
+  Config.Skill2 = 2;
+  Config.RandomSteps = true;
+  TFightResult First;
+  {
+    TFightSim Sim(42);
+    First = Sim.RunFight(Config);
+  }
+  TFightSim Sim(42);
+  const TFightResult Second = Sim.RunFight(Config);
+  EXPECT_EQ(First.Frames, Second.Frames);
+  EXPECT_EQ(First.FightMs, Second.FightMs);
+  EXPECT_EQ(First.Winner, Second.Winner);
+  EXPECT_EQ(First.Health1, Second.Health1);
+  EXPECT_EQ(First.Health2, Second.Health2);
+}
+
+TEST(FightSim, CountdownShowsReadyThenStartsTheFightAt2500Ms) {
+  TFightSim Sim(1);
+  Sim.NewFight();
+  const TRect& Countdown = TRect{200, 80, 400, 120};
+  const auto RedIn = [&](const TBitmap& B) {
+    for (int32_t Y = Countdown.Top; Y < Countdown.Bottom; ++Y)
+      for (int32_t X = Countdown.Left; X < Countdown.Right; ++X)
+        if (B.Image().pixel(X, Y) == qRgb(255, 0, 0)) return true;
+    return false;
+  };
+  Sim.Frame();  // same millisecond as "New fight!": nothing yet
+  EXPECT_FALSE(RedIn(Sim.BackBuffer()));
+  Sim.Clock().Advance(1);
+  Sim.Frame();
+  EXPECT_TRUE(RedIn(Sim.BackBuffer()));
+  EXPECT_FALSE(RedIn(Sim.Screen())) << "the text reaches the screen with the next flip";
+  Sim.Clock().Advance(1);
+  Sim.Frame();
+  EXPECT_TRUE(RedIn(Sim.Screen()));
+  Sim.Clock().Advance(2497);
+  Sim.Frame();
+  EXPECT_EQ(GameState, gsCountdown);
+  Sim.Clock().Advance(1);
+  Sim.Frame();
+  EXPECT_EQ(GameState, gsFighting);
+  EXPECT_FALSE(RedIn(Sim.BackBuffer())) << "the fight starts on a wiped text";
+}
+
+TEST(FightSim, LeavesTheGameGlobalsAsItFoundThem) {
+  TPhaseLib* Lib = PhaseLib;
+  TFighter* F1 = Fighter1;
+  TDropletList* Droplets = DropletList;
+  TCanvas* Back = BackCanvas;
+  const uint8_t State = GameState;
+  const uint32_t Seed = RandSeed;
+  {
+    TFightSim Sim(5);
+    TFightConfig Config;
+    Config.Skill1 = 0;
+    Config.Skill2 = 3;
+    Sim.RunFight(Config);
+    EXPECT_NE(PhaseLib, Lib);
+  }
+  EXPECT_EQ(PhaseLib, Lib);
+  EXPECT_EQ(Fighter1, F1);
+  EXPECT_EQ(DropletList, Droplets);
+  EXPECT_EQ(BackCanvas, Back);
+  EXPECT_EQ(GameState, State);
+  EXPECT_EQ(RandSeed, Seed);
+}
+
+}  // namespace
