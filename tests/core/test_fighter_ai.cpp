@@ -174,6 +174,44 @@ TEST_F(FighterAiTest, ChooseActionTakesTheChoiceWhoseRunningSumsEncloseTheDraw) 
   }
 }
 
+// Seeds the generator so that its next raw draw, times 100, lies in (From, To).
+void NextRawDrawIn(double From, double To) {
+  for (uint32_t Seed = 1; Seed < 10000000; ++Seed) {
+    RandSeed = Seed;
+    const double Raw = Random() * 100;
+    if (Raw > From && Raw < To) {
+      RandSeed = Seed;
+      return;
+    }
+  }
+  FAIL() << "no seed draws between " << From << " and " << To;
+}
+
+TEST_F(FighterAiTest, ChooseActionRoundsTheDrawToTheNearestPercent) {
+  const TAiChoice Skill3List[] = {AiChoice(2, 15), AiChoice(3, 15), AiChoice(0, 15),
+                                  AiChoice(1, 15), AiChoice(4, 10)};
+  const TAiChoice Sums100[] = {AiChoice(6, 60), AiChoice(8, 40)};
+  struct Case {
+    std::span<const TAiChoice> List;
+    double From, To;  // the raw draw times 100
+    uint32_t Flags;
+  };
+  const Case Cases[] = {
+      {Skill3List, 14.5, 15.0, ckCickUp},  // rounds up to 15: the next choice
+      {Skill3List, 14.0, 14.5, ckCick},
+      {Skill3List, 69.5, 70.0, 0},  // 70 is past the list
+      {Sums100, 99.5, 100.0, 0},    // 100 is past even a full list
+      {Sums100, 59.5, 60.0, ckLeft | ckJump},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE("raw draw in (" + std::to_string(C.From) + ", " + std::to_string(C.To) + ")");
+    Place(OwnX, 50, BasicPos, BasicPos);
+    NextRawDrawIn(C.From, C.To);
+    Fighter1->ChooseAction(C.List);
+    EXPECT_EQ(Hex(Fighter1->KeyFlags), Hex(C.Flags));
+  }
+}
+
 TEST_F(FighterAiTest, EachActionPressesItsKeysWithItsHold) {
   struct Case {
     uint8_t Action;

@@ -192,6 +192,25 @@ TEST_F(FighterDrawTest, EditorFigureDrawsNoBarAndDoubleWidthLines) {
   }
 }
 
+TEST_F(FighterDrawTest, HeadIsFilledEvenAfterThePointPathLeftTheBrushClear) {
+  // The head's centre lies 6 pixels from the body line's round end at scale 1,
+  // out of reach of the 8-pixel pen: only the brush paints it.
+  PhaseLib->AddPhase("Stick", 1, 50);
+  TPoint* Q = PhaseLib->Find("Stick")->Positions[0].Points;
+  Q[ptHead] = {0, 70};
+  for (int32_t I : {ptTop, ptLElbow, ptRElbow, ptLHand, ptRHand}) Q[I] = {0, 60};
+  for (int32_t I : {ptBottom, ptLKnee, ptRKnee, ptLFoot, ptRFoot}) Q[I] = {0, 20};
+  TFighter F(0, 300, 226, +1);
+  F.SetPhase("Stick");
+  F.Color = Ink;
+  F.DrawPointPath(ptHead);
+  ASSERT_EQ(BackCanvas->Brush.Style, bsClear);
+  Clear();
+  F.Draw();
+  EXPECT_EQ(At(F.ToScreenX(0), F.ToScreenY(70)), Ink);
+  EXPECT_EQ(At(F.ToScreenX(3), F.ToScreenY(72)), Ink);
+}
+
 TEST_F(FighterDrawTest, FacingLeftIsTheMirrorOfFacingRight) {
   const int32_t X0 = 300;
   auto Rows = [&](int32_t Facing) {
