@@ -67,6 +67,9 @@ struct OptionsRecord {
   }
 };
 
+// Key codes by value: the bindings are packed, so no reference may bind to them.
+uint16_t KeyOf(const TKeyTable& Table, int I) { return Table[I].Key; }
+
 QByteArray ReadAll(const QString& Name) {
   QFile F(Name);
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
@@ -159,19 +162,19 @@ TEST_F(OptionsTest, FirstStartShowsAndWritesTheDefaults) {
     EXPECT_TRUE(F->Computer);
     EXPECT_EQ(F->Skill, 3);
   }
-  EXPECT_EQ(Player1Keys[kiCrouch].Key, 40);
-  EXPECT_EQ(Player2Keys[kiCickLeftUp].Key, 222);
-  EXPECT_EQ(Player1Keys[9].Key, 0);
-  EXPECT_EQ(Player2Keys[18].Key, 0);
+  EXPECT_EQ(KeyOf(Player1Keys, kiCrouch), 40);
+  EXPECT_EQ(KeyOf(Player2Keys, kiCickLeftUp), 222);
+  EXPECT_EQ(KeyOf(Player1Keys, 9), 0);
+  EXPECT_EQ(KeyOf(Player2Keys, 18), 0);
 
   // The defaults' track bars were saved, so the next load plays at skill 0,
   // and the unbound rows come back as the empty cell's 1.
   Form->Button2Click();
   EXPECT_EQ(Fighter1->Skill, 0);
   EXPECT_EQ(Fighter2->Skill, 0);
-  EXPECT_EQ(Player1Keys[9].Key, 1);
-  EXPECT_EQ(Player2Keys[18].Key, 1);
-  EXPECT_EQ(Player1Keys[19].Key, 0);
+  EXPECT_EQ(KeyOf(Player1Keys, 9), 1);
+  EXPECT_EQ(KeyOf(Player2Keys, 18), 1);
+  EXPECT_EQ(KeyOf(Player1Keys, 19), 0);
 }
 
 TEST_F(OptionsTest, LoadTakesWhatTheFileHoldsAndDefaultsForWhatItLacks) {
@@ -232,9 +235,9 @@ TEST_F(OptionsTest, LoadTakesWhatTheFileHoldsAndDefaultsForWhatItLacks) {
     Create();
 
     EXPECT_EQ(Form->KeyList1->Cells(1, 1), C.Key1Name);
-    EXPECT_EQ(Player1Keys[0].Key, C.Key1Code);
+    EXPECT_EQ(KeyOf(Player1Keys, 0), C.Key1Code);
     EXPECT_EQ(Form->KeyList2->Cells(1, 9), C.P2CickUpName);
-    EXPECT_EQ(Player2Keys[8].Key, C.P2CickUpCode);
+    EXPECT_EQ(KeyOf(Player2Keys, 8), C.P2CickUpCode);
     EXPECT_TRUE(Player1Keys[0].Pressed);
     EXPECT_TRUE(Player2Keys[8].Pressed);
     EXPECT_EQ(Form->p1_color->BrushColor(), C.Color1);
@@ -326,10 +329,10 @@ TEST_F(OptionsTest, SaveStoresTheControlsNotTheKeyTablesOrFigures) {
 
   Form->LoadOptions();
   EXPECT_EQ(Form->KeyList1->Cells(1, 1), "");
-  EXPECT_EQ(Player1Keys[0].Key, 0);
-  EXPECT_EQ(Player1Keys[1].Key, 1);
+  EXPECT_EQ(KeyOf(Player1Keys, 0), 0);
+  EXPECT_EQ(KeyOf(Player1Keys, 1), 1);
   EXPECT_EQ(Form->KeyList1->Cells(1, 12), "G");
-  EXPECT_EQ(Player1Keys[11].Key, 'G');
+  EXPECT_EQ(KeyOf(Player1Keys, 11), 'G');
 }
 
 TEST_F(OptionsTest, NothingStartsCaptureBeforeAKeyCellIsSelected) {
@@ -423,8 +426,8 @@ TEST_F(OptionsTest, ABoundKeyIsRemovedFromEveryOtherCellOfBothGrids) {
   EXPECT_EQ(Form->KeyList1->Cells(1, 1), "Left arrow");
   EXPECT_EQ(G->Row(), 5);
   // The key tables wait for "Apply".
-  EXPECT_EQ(Player1Keys[kiCrouch].Key, 40);
-  EXPECT_EQ(Player2Keys[kiJump].Key, 221);
+  EXPECT_EQ(KeyOf(Player1Keys, kiCrouch), 40);
+  EXPECT_EQ(KeyOf(Player2Keys, kiJump), 221);
 
   // Binding a key to the cell that already shows it keeps it there.
   Click(G, 1, 4);
@@ -442,7 +445,7 @@ TEST_F(OptionsTest, AKeyWithoutANameEmptiesItsCellAndIsStoredAsNoKey) {
   EXPECT_EQ(G->Cells(1, 6), "S");
   EXPECT_EQ(Form->KeyList2->Cells(1, 5), "K");
   Form->Button1Click();
-  EXPECT_EQ(Player1Keys[kiPunchLeft].Key, 1);
+  EXPECT_EQ(KeyOf(Player1Keys, kiPunchLeft), 1);
 }
 
 TEST_F(OptionsTest, ACellStillWaitingAtApplyIsStoredAsZero) {
@@ -450,7 +453,7 @@ TEST_F(OptionsTest, ACellStillWaitingAtApplyIsStoredAsZero) {
   DblClick(Form->KeyList1, 1, 7);
   Form->Button1Click();
   EXPECT_EQ(Form->KeyList1->Cells(1, 7), "");
-  EXPECT_EQ(Player1Keys[kiBlock].Key, 0);
+  EXPECT_EQ(KeyOf(Player1Keys, kiBlock), 0);
   EXPECT_EQ(ReadAll(FileName).mid(12, 2), QByteArray(2, '\0'));
 }
 
@@ -614,7 +617,7 @@ TEST_F(OptionsTest, CancelRestoresTheFileWhileTheCloseBoxKeepsTheChanges) {
   EXPECT_EQ(Form->KeyList1->Cells(1, 1), "Q");
   EXPECT_EQ(Form->p1_color->BrushColor(), 0x00FFFFu);
   EXPECT_EQ(Form->Player1_type->ItemIndex(), 0);
-  EXPECT_EQ(Player1Keys[kiMoveLeft].Key, 37);
+  EXPECT_EQ(KeyOf(Player1Keys, kiMoveLeft), 37);
   EXPECT_TRUE(Fighter1->Computer);
   EXPECT_EQ(Fighter1->Skill, 3);
   EXPECT_EQ(ReadAll(FileName), DefaultFile);
@@ -627,7 +630,7 @@ TEST_F(OptionsTest, ApplyButtonSavesReloadsAndColoursTheFigures) {
   QTest::mouseClick(Form->Button1, Qt::LeftButton);
   EXPECT_FALSE(Form->isVisible());
   EXPECT_EQ(Form->result(), QDialog::Accepted);
-  EXPECT_EQ(Player1Keys[kiMoveLeft].Key, 'Q');
+  EXPECT_EQ(KeyOf(Player1Keys, kiMoveLeft), 'Q');
   EXPECT_EQ(ReadAll(FileName).left(2), QByteArray("Q\0", 2));
   EXPECT_EQ(Fighter1->Color, 0x008000u);
   EXPECT_EQ(Fighter2->Color, 0xFF0000u);
