@@ -13,6 +13,9 @@ static int ProgramMain(int argc, char** argv) {
   // the main window, which creates them.
   Form3 = new TForm3(Form1);
   Form1->show();
+  // Ask for the focus: the first activation gives the figures their colours,
+  // and without a window manager nothing else would activate the window.
+  Form1->activateWindow();
   const int Result = App.exec();
   delete Form3;
   Form3 = nullptr;
