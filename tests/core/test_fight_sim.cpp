@@ -84,9 +84,25 @@ TEST_P(FightSimPairings, EveryPairingOfSkillsEndsWithOneLyingAndOneStanding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FightSimPairings,
-                         ::testing::Values(SimCase{"Step10ms", 10, false, 2},
+                         ::testing::Values(SimCase{"Step10ms", 10, false, 1},
                                            SimCase{"RandomSteps", 0, true, 1}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// What one fight leaves behind (latches, timers, droplets, step ticks) must not
+// keep the next from ending.
+TEST(FightSim, FightsOneAfterAnotherInOneArenaAllEnd) {
+  TFightSim Sim(9);
+  TFightConfig Config;
+  Config.Skill1 = 0;
+  Config.Skill2 = 3;
+  Config.RandomSteps = true;
+  Config.MaxFightMs = FightBoundMs;
+  for (int32_t N = 0; N < 4; ++N) {
+    SCOPED_TRACE(testing::Message() << "fight " << N + 1);
+    ExpectDecided(Sim, Sim.RunFight(Config));
+    if (HasFatalFailure()) return;
+  }
+}
 
 TEST(FightSim, SameSeedAndStepsReplayTheSameFight) {
   TFightConfig Config;
