@@ -142,6 +142,8 @@ class TFighter {
 
   // One frame.
   void Update();
+  // The pose-stepping rule alone, as the editor's playback applies it.
+  void StepPose();
 
   // Hits.
   void CheckHit(uint8_t Kind, TPoint& P, int32_t Limb, int32_t Damage);
@@ -166,7 +168,6 @@ class TFighter {
 
  private:
   void ReleaseComputerKey(int32_t K);
-  void StepPose();
   void ClampToArena();
 
   void DoBasicPos();

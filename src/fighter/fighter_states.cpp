@@ -86,7 +86,9 @@ void TFighter::Update() {
 
 // One pose step at most, timed by the library's position (an edited time acts
 // at once). The sum is exact in 64 bits: Time may be negative and a wrapping
-// 32-bit sum would step or stall at random near the counter's end.
+// 32-bit sum would step or stall at random near the counter's end. A step sets
+// PosChanged, a wrap PhaseDone too; only Update's handlers read them, so the
+// editor's playback can use this as it is.
 void TFighter::StepPose() {
   const uint32_t T = GetTickCount();
   const int64_t Time = Phase->Positions[static_cast<size_t>(PosIndex)].Time;
