@@ -126,7 +126,7 @@ TEST(FightSim, SameSeedAndStepsReplayTheSameFight) {
 TEST(FightSim, CountdownShowsReadyThenStartsTheFightAt2500Ms) {
   TFightSim Sim(1);
   Sim.NewFight();
-  const TRect& Countdown = TRect{200, 80, 400, 120};
+  const TRect Countdown{200, 80, 400, 120};
   const auto RedIn = [&](const TBitmap& B) {
     for (int32_t Y = Countdown.Top; Y < Countdown.Bottom; ++Y)
       for (int32_t X = Countdown.Left; X < Countdown.Right; ++X)
