@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <iterator>
 
 #include "editor/editor.h"
 #include "effects/blood.h"
@@ -519,14 +520,23 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
 void TForm1::keyPressEvent(QKeyEvent* Event) {
   // No key event carries code 0, so unbound entries (Key 0) never match.
   const uint16_t Key = VirtualKeyCode(Event);
+  const quint32 Scan = Event->nativeScanCode();
+  if (Key != 0 && Scan > 0 && Scan < std::size(DownCodes)) DownCodes[Scan] = Key;
   if (Key != 0) Guarded([this, Key] { FormKeyDown(Key); });
   QMainWindow::keyPressEvent(Event);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* Event) {
   // X11 sends a release before every repeated press; the key is still held.
-  const uint16_t Key = VirtualKeyCode(Event);
-  if (Key != 0 && !Event->isAutoRepeat()) Guarded([this, Key] { FormKeyUp(Key); });
+  if (!Event->isAutoRepeat()) {
+    uint16_t Key = VirtualKeyCode(Event);
+    const quint32 Scan = Event->nativeScanCode();
+    if (Scan > 0 && Scan < std::size(DownCodes) && DownCodes[Scan] != 0) {
+      Key = DownCodes[Scan];
+      DownCodes[Scan] = 0;
+    }
+    if (Key != 0) Guarded([this, Key] { FormKeyUp(Key); });
+  }
   QMainWindow::keyReleaseEvent(Event);
 }
 

@@ -147,6 +147,9 @@ class TForm1 : public QMainWindow {
   int32_t CountdownStage = 0;
   std::unique_ptr<TScrollBarControl> HorzBarControl;
   std::unique_ptr<TScrollBarControl> VertBarControl;
+  // The code each held key went down with, by its native scan code: its
+  // release lets go of that code even when Shift has changed its symbol.
+  uint16_t DownCodes[256] = {};
 };
 
 extern TForm1* Form1;

@@ -25,6 +25,7 @@
 #include "platform/tick.h"
 #include "shared/common.h"
 #include "shared/phases.h"
+#include "shell/keymap.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 
@@ -110,6 +111,11 @@ std::vector<bool> ExpectedMask(const std::string& Text) {
     C->TextOut(300 - C->TextWidth(Text) / 2, 80, Text);
   }
   return RedMask(B.Image());
+}
+
+uint16_t VirtualKeyCodeOf(int QtKey, Qt::KeyboardModifiers Modifiers) {
+  const QKeyEvent E(QEvent::KeyPress, QtKey, Modifiers);
+  return VirtualKeyCode(&E);
 }
 
 const QImage& BackImage() { return *BackCanvas->Target(); }
@@ -509,6 +515,34 @@ TEST_F(MainWindowTest, AutoRepeatKeepsAKeyHeld) {
   EXPECT_TRUE(Player2Keys[kiMoveLeft].Pressed) << "a repeated press sets it again";
   QTest::keyRelease(Form, Qt::Key_Left);
   EXPECT_FALSE(Player2Keys[kiMoveLeft].Pressed);
+}
+
+TEST_F(MainWindowTest, AKeyLetsGoOfTheCodeItWentDownWithWhateverShiftDid) {
+  // Holding Shift while a key is down changes the symbol its release reports.
+  const struct {
+    const char* Name;
+    int DownKey, UpKey;
+    Qt::KeyboardModifiers DownMods, UpMods;
+    quint32 Scan;
+    uint16_t Code;
+  } Cases[] = {
+      {"7, released as a German layout's Shift+7", Qt::Key_7, Qt::Key_Slash, Qt::NoModifier,
+       Qt::ShiftModifier, 16, '7'},
+      {"keypad 4, released as Shift's keypad Left", Qt::Key_4, Qt::Key_Left, Qt::KeypadModifier,
+       Qt::KeypadModifier | Qt::ShiftModifier, 83, 100},
+  };
+  for (const auto& C : Cases) {
+    Player1Keys[kiMoveLeft].Key = C.Code;
+    Player2Keys[kiMoveLeft].Key = VirtualKeyCodeOf(C.UpKey, C.UpMods);
+    Player2Keys[kiMoveLeft].Pressed = true;
+    QKeyEvent Down(QEvent::KeyPress, C.DownKey, C.DownMods, C.Scan, 0, 0);
+    QApplication::sendEvent(Form, &Down);
+    EXPECT_TRUE(Player1Keys[kiMoveLeft].Pressed) << C.Name;
+    QKeyEvent Up(QEvent::KeyRelease, C.UpKey, C.UpMods, C.Scan, 0, 0);
+    QApplication::sendEvent(Form, &Up);
+    EXPECT_FALSE(Player1Keys[kiMoveLeft].Pressed) << C.Name;
+    EXPECT_TRUE(Player2Keys[kiMoveLeft].Pressed) << C.Name << ": another key's binding";
+  }
 }
 
 TEST_F(MainWindowTest, KeysWithoutACodeNeverMatchUnboundEntries) {
