@@ -38,6 +38,26 @@ int32_t CentreX(const TFighter& F) {
   F.GetCentre(CX, CY);
   return CX;
 }
+
+// The two striking limbs of an attack: their hit kinds against the head and
+// the body, and their points in the working copy.
+struct LimbPair {
+  uint8_t HeadKind;
+  uint8_t BodyKind;
+  int32_t First;   // limb latch 1
+  int32_t Second;  // limb latch 2
+};
+constexpr LimbPair Hands{0, 1, ptLHand, ptRHand};
+constexpr LimbPair Feet{2, 3, ptLFoot, ptRFoot};
+
+// Both head checks before the body checks, so a limb that hit the head has its
+// latch set and is not tested against the body as well.
+void CheckHeadThenBody(TFighter& F, const LimbPair& L, int32_t HeadDamage, int32_t BodyDamage) {
+  F.CheckHit(L.HeadKind, F.Pos.Points[L.First], 1, HeadDamage);
+  F.CheckHit(L.HeadKind, F.Pos.Points[L.Second], 2, HeadDamage);
+  F.CheckHit(L.BodyKind, F.Pos.Points[L.First], 1, BodyDamage);
+  F.CheckHit(L.BodyKind, F.Pos.Points[L.Second], 2, BodyDamage);
+}
 }  // namespace
 
 // Called by the main loop once per frame, after erasing and before drawing.
@@ -256,22 +276,12 @@ void TFighter::DoRise() {
 }
 
 void TFighter::DoPunchLeft() {
-  if (PosChanged) {
-    CheckHit(0, Pos.Points[ptLHand], 1, 7);
-    CheckHit(0, Pos.Points[ptRHand], 2, 7);
-    CheckHit(1, Pos.Points[ptLHand], 1, 5);
-    CheckHit(1, Pos.Points[ptRHand], 2, 5);
-  }
+  if (PosChanged) CheckHeadThenBody(*this, Hands, 7, 5);
   if (PhaseDone) SetState(BasicPos);
 }
 
 void TFighter::DoPunchLeftUp() {
-  if (PosChanged) {
-    CheckHit(0, Pos.Points[ptLHand], 1, 4);
-    CheckHit(0, Pos.Points[ptRHand], 2, 4);
-    CheckHit(1, Pos.Points[ptLHand], 1, 3);
-    CheckHit(1, Pos.Points[ptRHand], 2, 3);
-  }
+  if (PosChanged) CheckHeadThenBody(*this, Hands, 4, 3);
   if (PhaseDone) SetState(BasicPos);
 }
 
@@ -302,23 +312,13 @@ void TFighter::DoBlockDown() {
 }
 
 void TFighter::DoCick() {
-  if (PosChanged) {
-    CheckHit(2, Pos.Points[ptLFoot], 1, 7);
-    CheckHit(2, Pos.Points[ptRFoot], 2, 7);
-    CheckHit(3, Pos.Points[ptLFoot], 1, 5);
-    CheckHit(3, Pos.Points[ptRFoot], 2, 5);
-  }
+  if (PosChanged) CheckHeadThenBody(*this, Feet, 7, 5);
   if (PhaseDone) SetState(BasicPos);
 }
 
 void TFighter::DoCickUp() {
   // The high kick reaches out only in one position.
-  if (PosChanged && PosIndex == CickUpHitPos) {
-    CheckHit(2, Pos.Points[ptLFoot], 1, 7);
-    CheckHit(2, Pos.Points[ptRFoot], 2, 7);
-    CheckHit(3, Pos.Points[ptLFoot], 1, 5);
-    CheckHit(3, Pos.Points[ptRFoot], 2, 5);
-  }
+  if (PosChanged && PosIndex == CickUpHitPos) CheckHeadThenBody(*this, Feet, 7, 5);
   if (PhaseDone) SetState(BasicPos);
 }
 
@@ -341,12 +341,7 @@ void TFighter::DoCickCrouch() {
 }
 
 void TFighter::DoJumpCick() {
-  if (PosChanged) {
-    CheckHit(2, Pos.Points[ptLFoot], 1, 10);
-    CheckHit(2, Pos.Points[ptRFoot], 2, 10);
-    CheckHit(3, Pos.Points[ptLFoot], 1, 7);
-    CheckHit(3, Pos.Points[ptRFoot], 2, 7);
-  }
+  if (PosChanged) CheckHeadThenBody(*this, Feet, 10, 7);
   if (PhaseDone) SetState(BasicPos);
 }
 

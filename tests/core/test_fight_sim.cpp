@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "effects/blood.h"
 #include "fight_sim.h"
@@ -149,6 +150,51 @@ TEST(FightSim, CountdownShowsReadyThenStartsTheFightAt2500Ms) {
   Sim.Frame();
   EXPECT_EQ(GameState, gsFighting);
   EXPECT_FALSE(RedIn(Sim.BackBuffer())) << "the fight starts on a wiped text";
+}
+
+// The whole-fight tests are only as strong as these checks: each must fire on
+// its own broken invariant and stay quiet at its bound.
+TEST(FightSim, CheckFrameNamesEachBrokenInvariant) {
+  const struct {
+    const char* Name;
+    int32_t Health;
+    uint8_t State;
+    int32_t Splashes;
+    const char* Expected;
+  } Cases[] = {
+      {"all hold", 100, BasicPos, 0, ""},
+      {"health 0, last state", 0, LooserLie, 0, ""},
+      {"health below 0", -1, BasicPos, 0, "player 2 health -1"},
+      {"health above 100", 101, BasicPos, 0, "player 2 health 101"},
+      {"state past the last", 100, StateCount, 0, "player 2 state 27"},
+      {"droplets at the bound", 100, BasicPos, SimMaxDroplets / SplashDroplets, ""},
+      {"droplets beyond it", 100, BasicPos, SimMaxDroplets / SplashDroplets + 1,
+       "droplets in flight: 910"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFightSim Sim(1);
+    Sim.Fighter(2)->Health = C.Health;
+    Sim.Fighter(2)->State = C.State;
+    for (int32_t I = 0; I < C.Splashes; ++I) DropletList->Splash(300, 100, -100, -50);
+    EXPECT_EQ(Sim.CheckFrame(), C.Expected);
+  }
+}
+
+TEST(FightSim, FrameReportsAFigureTheClampCannotFitIntoTheArena) {
+  TFightSim Sim(1);
+  // Hands 800 pixels apart in every pose: no origin keeps both inside.
+  for (const char* Name : StatePhaseNames)
+    for (TPhasePosition& Pos : PhaseLib->Find(Name)->Positions) {
+      Pos.Points[ptLHand].X = -400;
+      Pos.Points[ptRHand].X = 400;
+    }
+  Sim.Fighter(1)->SetState(BasicPos);
+  Sim.Fighter(2)->SetState(BasicPos);
+  Sim.Clock().Advance(10);
+  Sim.Frame();
+  const std::string Broken = Sim.CheckFrame();
+  EXPECT_EQ(Broken.rfind("player 1 bounds ", 0), 0u) << Broken;
 }
 
 TEST(FightSim, LeavesTheGameGlobalsAsItFoundThem) {
