@@ -5,11 +5,13 @@
 # 2. With a file that makes both players human, key events sent to the window
 #    make player 1 walk up to player 2 and punch it.
 # Usage: fight.sh <path to zembrat>   (ZEMBRAT_E2E_SHOTS=<dir> keeps the screenshots)
+# Every wait polls against a deadline: a sanitizer build on a loaded machine
+# is several times slower, and no fixed pause would fit both.
 set -u
 
 if [ "${1:-}" != "--inner" ]; then
   BIN=$(readlink -f "$1")
-  exec timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
+  exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
 fi
 BIN=$2
 WORK=$(mktemp -d)
@@ -22,18 +24,36 @@ fail() {
   exit 1
 }
 
-# Starts the program in directory $1 and finds its window and arena.
+alive() { kill -0 "$PID" 2>/dev/null || fail "the program ended: $(cat out.txt)"; }
+
+# Starts the program in directory $1, finds its window and arena, and waits
+# until both health bars are drawn full.
 start() {
   cd "$1" || fail "no directory $1"
   ALSOFT_DRIVERS=null "$BIN" >"$1/out.txt" 2>&1 &
   PID=$!
-  WIN=$(xdotool search --sync --onlyvisible --name '^Zembrat$' 2>/dev/null | head -1)
-  [ -n "$WIN" ] || fail "no window named Zembrat"
-  eval "$(xdotool getwindowgeometry --shell "$WIN")"   # X Y WIDTH HEIGHT
-  MENU_H=$((HEIGHT - 348))
-  ARENA_X=$((X + 12))
-  ARENA_Y=$((Y + MENU_H + 12))
-  sleep 1
+  local DEADLINE=$((SECONDS + 60))
+  WIN=""
+  while [ -z "$WIN" ]; do
+    alive
+    [ "$SECONDS" -lt "$DEADLINE" ] || fail "no window named Zembrat within 60 s"
+    WIN=$(xdotool search --onlyvisible --name '^Zembrat$' 2>/dev/null | head -1)
+    [ -n "$WIN" ] || sleep 0.2
+  done
+  DEADLINE=$((SECONDS + 60))
+  FULL1=0 FULL2=0
+  until [ "$FULL1" -gt 1500 ] && [ "$FULL2" -gt 1500 ]; do
+    alive
+    [ "$SECONDS" -lt "$DEADLINE" ] || fail "no full health bars within 60 s ($FULL1, $FULL2)"
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null)"   # X Y WIDTH HEIGHT
+    MENU_H=$((HEIGHT - 348))
+    ARENA_X=$((X + 12))
+    ARENA_Y=$((Y + MENU_H + 12))
+    shot bars || continue
+    FULL1=$(count_colour bars $BAR1 "$GREEN")
+    FULL2=$(count_colour bars $BAR2 "$BLUE")
+  done
 }
 
 stop() {
@@ -46,9 +66,16 @@ shot() { import -window root -crop "600x250+$ARENA_X+$ARENA_Y" +repage "$WORK/$1
 
 # Pixels of region $2 of shot $1 within a few percent of colour $3.
 count_colour() {
-  convert "$WORK/$1.png" -crop "$2" +repage -fuzz 12% -fill black +opaque "$3" \
-    -fill white -opaque "$3" -format '%[fx:round(mean*w*h)]' info:
+  local N
+  N=$(convert "$WORK/$1.png" -crop "$2" +repage -fuzz 12% -fill black +opaque "$3" \
+    -fill white -opaque "$3" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
+  case "$N" in ''|*[!0-9]*) echo 0 ;; *) echo "$N" ;; esac
 }
+
+GREEN='rgb(0,128,0)'
+BLUE='rgb(0,0,255)'
+BAR1=130x13+10+20
+BAR2=130x13+460+20
 
 # Bounding box WxH+X+Y of the pixels of colour $2 in shot $1, below the bars.
 colour_box() {
@@ -56,17 +83,28 @@ colour_box() {
     -format '%@' info: 2>/dev/null
 }
 
-# "New fight!" is the first item of the menu bar; the fight is on 2.5 s later.
+# "New fight!" is the first item of the menu bar; the fight is on once the
+# countdown's red text has come and gone.
 new_fight() {
   xdotool mousemove --sync $((X + 30)) $((Y + MENU_H / 2)) click 1
-  sleep 3
+  local DEADLINE=$((SECONDS + 30)) SEEN="" RED
+  while :; do
+    alive
+    if [ "$SECONDS" -ge "$DEADLINE" ]; then
+      [ -n "$SEEN" ] && fail "the countdown did not end within 30 s"
+      fail "no countdown within 30 s"
+    fi
+    shot countdown || continue
+    RED=$(count_colour countdown 200x40+200+80 'rgb(255,0,0)')
+    if [ "$RED" -gt 30 ]; then
+      SEEN=1
+    elif [ -n "$SEEN" ] && [ "$RED" -lt 5 ]; then
+      break
+    fi
+  done
   xdotool mousemove --sync $((ARENA_X + 300)) $((ARENA_Y + 20))
 }
 
-GREEN='rgb(0,128,0)'
-BLUE='rgb(0,0,255)'
-BAR1=130x13+10+20
-BAR2=130x13+460+20
 
 # --- 1. First start: the default file, two computer players fighting.
 mkdir "$WORK/first"
@@ -87,21 +125,24 @@ FULL2=$(count_colour fight0 $BAR2 "$BLUE")
 echo "bars at the start of the fight: player 1 $FULL1, player 2 $FULL2 pixels"
 [ "$FULL1" -gt 1500 ] && [ "$FULL2" -gt 1500 ] || fail "no full health bars at the start ($FULL1, $FULL2)"
 SHRUNK=""
-for I in $(seq 1 40); do
+DEADLINE=$((SECONDS + 60))
+I=0
+while [ "$SECONDS" -lt "$DEADLINE" ]; do
   sleep 1
+  I=$((I + 1))
   shot "fight$I"
   N1=$(count_colour "fight$I" $BAR1 "$GREEN")
   N2=$(count_colour "fight$I" $BAR2 "$BLUE")
   # One point of health is more than one pixel of the bar's 13 rows.
   if [ "$N1" -lt $((FULL1 - 13)) ] || [ "$N2" -lt $((FULL2 - 13)) ]; then
-    SHRUNK="after ${I} s: player 1 $N1, player 2 $N2 pixels"
+    SHRUNK="after shot ${I}: player 1 $N1, player 2 $N2 pixels"
     cp "$WORK/fight$I.png" "$WORK/shrunk.png"
     break
   fi
 done
-[ -n "$SHRUNK" ] || fail "no health bar shrank within 40 s of fighting"
+[ -n "$SHRUNK" ] || fail "no health bar shrank within 60 s of fighting"
 echo "a health bar shrank $SHRUNK"
-kill -0 "$PID" 2>/dev/null || fail "the program ended: $(cat out.txt)"
+alive
 stop
 
 # --- 2. Both players human: keys walk and punch player 1.
@@ -117,16 +158,23 @@ BOX0=$(colour_box still "$GREEN")
 echo "player 1 standing: $BOX0"
 LEFT0=${BOX0#*+}; LEFT0=${LEFT0%%+*}
 
-# Walk toward player 2: Right arrow.
+# Walk toward player 2: Right arrow, held for a second.
 xdotool keydown Right
 sleep 1
 xdotool keyup Right
-sleep 0.3
-shot walked
-BOX1=$(colour_box walked "$GREEN")
-LEFT1=${BOX1#*+}; LEFT1=${LEFT1%%+*}
+DEADLINE=$((SECONDS + 15))
+LEFT1=$LEFT0
+BOX1=""
+until [ "$LEFT1" -gt $((LEFT0 + 10)) ]; do
+  alive
+  [ "$SECONDS" -lt "$DEADLINE" ] || fail "player 1 did not walk ($BOX0 -> $BOX1)"
+  sleep 0.2
+  shot walked || continue
+  BOX1=$(colour_box walked "$GREEN")
+  LEFT1=${BOX1#*+}; LEFT1=${LEFT1%%+*}
+  case "$LEFT1" in ''|*[!0-9]*) LEFT1=$LEFT0 ;; esac
+done
 echo "player 1 after walking right: $BOX1"
-[ "$LEFT1" -gt $((LEFT0 + 10)) ] || fail "player 1 did not walk ($BOX0 -> $BOX1)"
 
 # Punch: "A", three times; the blows land on the standing player 2, whose
 # bar shows it.
@@ -137,11 +185,17 @@ for I in 1 2 3; do
   xdotool keyup a
   sleep 0.3
 done
-shot punched
-AFTER2=$(count_colour punched $BAR2 "$BLUE")
+DEADLINE=$((SECONDS + 15))
+AFTER2=$HEALTH2
+until [ "$AFTER2" -lt $((HEALTH2 - 13)) ]; do
+  alive
+  [ "$SECONDS" -lt "$DEADLINE" ] || fail "player 1's punches did not land ($HEALTH2 -> $AFTER2)"
+  sleep 0.2
+  shot punched || continue
+  AFTER2=$(count_colour punched $BAR2 "$BLUE")
+done
 echo "player 2's bar: $HEALTH2 pixels before the punches, $AFTER2 after"
-[ "$AFTER2" -lt $((HEALTH2 - 13)) ] || fail "player 1's punches did not land ($HEALTH2 -> $AFTER2)"
-kill -0 "$PID" 2>/dev/null || fail "the program ended: $(cat out.txt)"
+alive
 stop
 
 if [ -n "${ZEMBRAT_E2E_SHOTS:-}" ]; then
