@@ -7,6 +7,7 @@
 
 #include "effects/blood.h"
 #include "fighter/fighter.h"
+#include "fighter_fixture.h"
 #include "platform/random.h"
 #include "platform/tick.h"
 #include "shared/common.h"
@@ -46,53 +47,23 @@ void NextDrawIs(int32_t V) {
   FAIL() << "no seed draws " << V;
 }
 
+void BodyOnTheOrigin(TPhasePosition& Pos) {
+  Pos.Points[ptTop].X = 0;
+  Pos.Points[ptBottom].X = 0;
+}
+
 // Fighter1 is the computer player at X 200 facing -1 (forward is ckRight);
 // Fighter2 stands Distance pixels to its right. Every fixture phase has its
 // body line on the origin, so a figure's centre is its X in any state.
-class FighterAiTest : public ::testing::Test {
+class FighterAiTest : public fighter_fixture::FighterFixture {
  protected:
+  FighterAiTest() : FighterFixture(Now) {}
+
   void SetUp() override {
-    SavedLib = PhaseLib;
-    SavedF1 = Fighter1;
-    SavedF2 = Fighter2;
-    SavedDroplets = DropletList;
-    SavedGameState = GameState;
-    SavedEditMode = EditMode;
-    SavedTick = CurrentTick;
-    SavedSeed = RandSeed;
-
-    PhaseLib = new TPhaseLib();
-    PhaseLib->Clear();
-    for (const char* Name : StatePhaseNames) {
-      PhaseLib->AddPhase(Name, 2, 100);
-      for (TPhasePosition& Pos : PhaseLib->Find(Name)->Positions) {
-        Pos.Points[ptTop].X = 0;
-        Pos.Points[ptBottom].X = 0;
-      }
-    }
-    EditMode = 0;
-    GameState = gsFighting;
+    SetUpArena(fighter_fixture::TwoPositions, 100, BodyOnTheOrigin, OwnX, OwnX + 100);
     CurrentTick = Now;
-    Fighter1 = new TFighter(1, OwnX, GroundY, -1);
-    Fighter2 = new TFighter(2, OwnX + 100, GroundY, 1);
     Fighter1->Computer = true;
-    DropletList = new TDropletList();
     RandSeed = 12345;
-  }
-
-  void TearDown() override {
-    delete DropletList;
-    delete Fighter2;
-    delete Fighter1;
-    delete PhaseLib;
-    PhaseLib = SavedLib;
-    Fighter1 = SavedF1;
-    Fighter2 = SavedF2;
-    DropletList = SavedDroplets;
-    GameState = SavedGameState;
-    EditMode = SavedEditMode;
-    CurrentTick = SavedTick;
-    RandSeed = SavedSeed;
   }
 
   static void Place(int32_t Own, int32_t Dist, uint8_t OwnState, uint8_t OppState) {
@@ -103,16 +74,6 @@ class FighterAiTest : public ::testing::Test {
     Fighter1->KeyFlags = 0;
     std::fill(std::begin(Fighter1->Hold), std::end(Fighter1->Hold), 0);
   }
-
-  ManualClock Clock{Now};
-  TPhaseLib* SavedLib = nullptr;
-  TFighter* SavedF1 = nullptr;
-  TFighter* SavedF2 = nullptr;
-  TDropletList* SavedDroplets = nullptr;
-  uint8_t SavedGameState = 0;
-  uint8_t SavedEditMode = 0;
-  uint32_t SavedTick = 0;
-  uint32_t SavedSeed = 0;
 };
 
 TEST_F(FighterAiTest, DistanceAndCorneredMeasureBodyCentres) {

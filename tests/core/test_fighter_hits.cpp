@@ -7,100 +7,40 @@
 #include "effects/blood.h"
 #include "effects/sound.h"
 #include "fighter/fighter.h"
+#include "fighter_fixture.h"
 #include "platform/tick.h"
 #include "shared/common.h"
 #include "shared/phases.h"
 
 namespace {
 
-// Every phase of the fixture holds two copies of one upright pose whose body
-// line stands on the origin, so a figure at X has its centre at X whatever its
-// state. With the defender at X 300 its head is at (300, 100) and its body runs
-// from (300, 150) down to (300, 200).
-constexpr TPoint UprightHead{0, 143};
-constexpr TPoint UprightTop{0, 93};
-constexpr TPoint UprightBottom{0, 43};
+// Every phase of the fixture holds two copies of one pose whose head and body
+// line are those of the upright pose, so a figure at X has its centre at X
+// whatever its state. With the defender at X 300 its head is at (300, 100) and
+// its body runs from (300, 150) down to (300, 200).
+constexpr TPoint UprightHead = fighter_fixture::Upright[ptHead];
 
-class FighterHitsTest : public ::testing::Test {
+void UprightHeadAndBody(TPhasePosition& Pos) {
+  for (int32_t I : {ptHead, ptTop, ptBottom}) Pos.Points[I] = fighter_fixture::Upright[I];
+}
+
+class FighterHitsTest : public fighter_fixture::FighterFixture {
  protected:
+  FighterHitsTest() : FighterFixture(5000) {}
+
   void SetUp() override {
-    SavedLib = PhaseLib;
-    SavedF1 = Fighter1;
-    SavedF2 = Fighter2;
-    SavedDroplets = DropletList;
-    SavedGameState = GameState;
-    SavedEditMode = EditMode;
-
-    PhaseLib = new TPhaseLib();
-    PhaseLib->Clear();
-    for (const char* Name : StatePhaseNames) {
-      PhaseLib->AddPhase(Name, 2, 100);
-      PPhase P = PhaseLib->Find(Name);
-      for (TPhasePosition& Pos : P->Positions) {
-        Pos.Points[ptHead] = UprightHead;
-        Pos.Points[ptTop] = UprightTop;
-        Pos.Points[ptBottom] = UprightBottom;
-      }
-    }
-    EditMode = 0;
-    GameState = gsFighting;
-    Fighter1 = new TFighter(1, 250, GroundY, -1);  // attacker, facing the defender
-    Fighter2 = new TFighter(2, 300, GroundY, 1);   // defender
-    DropletList = new TDropletList();
-  }
-
-  void TearDown() override {
-    delete DropletList;
-    delete Fighter2;
-    delete Fighter1;
-    delete PhaseLib;
-    PhaseLib = SavedLib;
-    Fighter1 = SavedF1;
-    Fighter2 = SavedF2;
-    DropletList = SavedDroplets;
-    GameState = SavedGameState;
-    EditMode = SavedEditMode;
+    // Fighter 1 is the attacker, facing the defender.
+    SetUpArena(fighter_fixture::TwoPositions, 100, UprightHeadAndBody, 250, 300);
   }
 
   // The attacker's local point that lands on arena (SX, SY).
   static TPoint AttackerPoint(int32_t SX, int32_t SY) {
-    return TPoint{(SX - Fighter1->X) * Fighter1->Facing, Fighter1->Y - SY};
+    return fighter_fixture::LocalPoint(*Fighter1, SX, SY);
   }
 
   static void PutDefenderPoint(int32_t I, int32_t SX, int32_t SY) {
-    Fighter2->Pos.Points[I] = TPoint{(SX - Fighter2->X) * Fighter2->Facing, Fighter2->Y - SY};
+    Fighter2->Pos.Points[I] = fighter_fixture::LocalPoint(*Fighter2, SX, SY);
   }
-
-  ManualClock Clock{5000};
-  TPhaseLib* SavedLib = nullptr;
-  TFighter* SavedF1 = nullptr;
-  TFighter* SavedF2 = nullptr;
-  TDropletList* SavedDroplets = nullptr;
-  uint8_t SavedGameState = 0;
-  uint8_t SavedEditMode = 0;
-};
-
-// A clip buffer that only logs which row and clip were started.
-class LoggingBuffer : public IDirectSoundBuffer {
- public:
-  LoggingBuffer(std::vector<std::string>* Log, std::string Name)
-      : FLog(Log), FName(std::move(Name)) {}
-  HRESULT SetFormat(const WAVEFORMATEX*) override { return DS_OK; }
-  HRESULT Lock(uint32_t, uint32_t, void**, uint32_t*, void**, uint32_t*, uint32_t) override {
-    return DSERR_GENERIC;
-  }
-  HRESULT Unlock(void*, uint32_t, void*, uint32_t) override { return DS_OK; }
-  HRESULT Restore() override { return DS_OK; }
-  HRESULT Stop() override { return DS_OK; }
-  HRESULT SetCurrentPosition(uint32_t) override { return DS_OK; }
-  HRESULT Play(uint32_t, uint32_t, uint32_t) override {
-    FLog->push_back(FName);
-    return DS_OK;
-  }
-
- private:
-  std::vector<std::string>* FLog;
-  std::string FName;
 };
 
 TEST_F(FighterHitsTest, HeadCircleHasRadiusFourteenTimesTheStruckScaleBoundaryIncluded) {
@@ -269,7 +209,7 @@ TEST_F(FighterHitsTest, EachKindSoundsItsClipOnTheAttackersRowBlockedOrNot) {
   std::vector<std::string> Log;
   for (int32_t Row = 0; Row < 2; ++Row)
     for (int32_t Clip = 0; Clip < SoundClipCount; ++Clip)
-      ClipBuffers[Row][Clip] = std::make_shared<LoggingBuffer>(
+      ClipBuffers[Row][Clip] = std::make_shared<fighter_fixture::RecordingBuffer>(
           &Log, std::to_string(Row + 1) + " " + SoundTable[Clip].Name);
   struct Case {
     bool AttackerIsPlayer2;

@@ -12,40 +12,17 @@
 #include "effects/blood.h"
 #include "effects/sound.h"
 #include "fighter/fighter.h"
+#include "fighter_fixture.h"
 #include "platform/tick.h"
 #include "shared/common.h"
 #include "shared/phases.h"
 
 namespace {
 
-// Logs every clip started on it as "<player>:<clip name>".
-class RecordingBuffer : public IDirectSoundBuffer {
- public:
-  RecordingBuffer(std::vector<std::string>* Log, std::string Entry)
-      : FLog(Log), FEntry(std::move(Entry)) {}
-  HRESULT SetFormat(const WAVEFORMATEX*) override { return DS_OK; }
-  HRESULT Lock(uint32_t, uint32_t, void**, uint32_t*, void**, uint32_t*, uint32_t) override {
-    return DS_OK;
-  }
-  HRESULT Unlock(void*, uint32_t, void*, uint32_t) override { return DS_OK; }
-  HRESULT Restore() override { return DS_OK; }
-  HRESULT Stop() override { return DS_OK; }
-  HRESULT SetCurrentPosition(uint32_t) override { return DS_OK; }
-  HRESULT Play(uint32_t, uint32_t, uint32_t) override {
-    FLog->push_back(FEntry);
-    return DS_OK;
-  }
+using fighter_fixture::Upright;
 
- private:
-  std::vector<std::string>* FLog;
-  std::string FEntry;
-};
-
-// Every position of every phase is one upright pose with all points on the
-// origin's vertical, so a figure's body centre is its X and its bounds run
-// from X - 11 to X + 11. Tests shift single points where they need to.
-constexpr TPoint Upright[PointCount] = {{0, 143}, {0, 93}, {0, 43}, {0, 80}, {0, 80}, {0, 70},
-                                        {0, 70},  {0, 20}, {0, 20}, {0, 0},  {0, 0}};
+// Every position of every phase is the upright pose. Tests shift single
+// points where they need to.
 constexpr int32_t PoseTime = 100;
 
 int32_t PositionsOf(const char* Name) {
@@ -57,64 +34,24 @@ int32_t PositionsOf(const char* Name) {
   return 3;
 }
 
+void MakeUpright(TPhasePosition& Pos) {
+  std::copy(std::begin(Upright), std::end(Upright), Pos.Points);
+}
+
 constexpr uint32_t HumanLatches = lkPunch | lkPunchUp | lkCick | lkCickUp | lkJump;
 
-class FighterStatesTest : public ::testing::Test {
+class FighterStatesTest : public fighter_fixture::FighterFixture {
  protected:
-  void SetUp() override {
-    SavedLib = PhaseLib;
-    SavedF1 = Fighter1;
-    SavedF2 = Fighter2;
-    SavedDroplets = DropletList;
-    SavedGameState = GameState;
-    SavedEditMode = EditMode;
-    SavedTick = CurrentTick;
-    SavedKeys1 = Player1Keys;
-    SavedKeys2 = Player2Keys;
-    for (int32_t P = 0; P < 2; ++P)
-      for (int32_t C = 0; C < SoundClipCount; ++C) {
-        SavedClips[P][C] = ClipBuffers[P][C];
-        std::string Name = SoundTable[C].Name;
-        Name.resize(Name.size() - 4);  // without ".wav"
-        ClipBuffers[P][C] =
-            std::make_shared<RecordingBuffer>(&Clips, std::to_string(P + 1) + ":" + Name);
-      }
+  FighterStatesTest() : FighterFixture(10000) {}
 
-    PhaseLib = new TPhaseLib();
-    PhaseLib->Clear();
-    for (const char* Name : StatePhaseNames) {
-      PhaseLib->AddPhase(Name, PositionsOf(Name), PoseTime);
-      for (TPhasePosition& Pos : PhaseLib->Find(Name)->Positions)
-        std::copy(std::begin(Upright), std::end(Upright), Pos.Points);
-    }
-    EditMode = 0;
-    GameState = gsFighting;
+  void SetUp() override {
+    SetUpArena(PositionsOf, PoseTime, MakeUpright, 150, 450);
+    RecordClips(&Clips);
     Player1Keys = TKeyTable{};
     Player2Keys = TKeyTable{};
     CurrentTick = Clock.Now();
-    Fighter1 = new TFighter(1, 150, GroundY, -1);
-    Fighter2 = new TFighter(2, 450, GroundY, 1);
-    DropletList = new TDropletList();
     F1 = Fighter1;
     F2 = Fighter2;
-  }
-
-  void TearDown() override {
-    delete DropletList;
-    delete Fighter2;
-    delete Fighter1;
-    delete PhaseLib;
-    PhaseLib = SavedLib;
-    Fighter1 = SavedF1;
-    Fighter2 = SavedF2;
-    DropletList = SavedDroplets;
-    GameState = SavedGameState;
-    EditMode = SavedEditMode;
-    CurrentTick = SavedTick;
-    Player1Keys = SavedKeys1;
-    Player2Keys = SavedKeys2;
-    for (int32_t P = 0; P < 2; ++P)
-      for (int32_t C = 0; C < SoundClipCount; ++C) ClipBuffers[P][C] = SavedClips[P][C];
   }
 
   // Player 1 holds exactly these keys.
@@ -163,25 +100,12 @@ class FighterStatesTest : public ::testing::Test {
 
   // Player 1's local point that lands on arena (SX, SY).
   TPoint AttackerPoint(int32_t SX, int32_t SY) const {
-    return TPoint{(SX - F1->X) * F1->Facing, F1->Y - SY};
+    return fighter_fixture::LocalPoint(*F1, SX, SY);
   }
 
-  ManualClock Clock{10000};
   std::vector<std::string> Clips;
   TFighter* F1 = nullptr;
   TFighter* F2 = nullptr;
-
- private:
-  TPhaseLib* SavedLib = nullptr;
-  TFighter* SavedF1 = nullptr;
-  TFighter* SavedF2 = nullptr;
-  TDropletList* SavedDroplets = nullptr;
-  uint8_t SavedGameState = 0;
-  uint8_t SavedEditMode = 0;
-  uint32_t SavedTick = 0;
-  TKeyTable SavedKeys1;
-  TKeyTable SavedKeys2;
-  std::shared_ptr<IDirectSoundBuffer> SavedClips[2][SoundClipCount];
 };
 
 // ---- The pose-stepping rule ----
