@@ -5,16 +5,28 @@
 #include <QMainWindow>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/controls.h"
 
 class QAction;
+class QButtonGroup;
+class QComboBox;
 class QFrame;
+class QLineEdit;
 class QMenuBar;
 class QScrollBar;
 class QTimer;
+class QToolButton;
+class TSpinEdit;
+
+// The editor's plain messages: a modal message box with one OK button.
+void ShowMessage(const std::string& Text);
+// Tests replace the message box; an empty function restores it.
+void SetMessageSink(std::function<void(const std::string&)> Sink);
 
 // The paint box: the screen shows its own bitmap, which FlipBuffers fills.
 class TPaintBox : public QWidget {
@@ -27,12 +39,19 @@ class TPaintBox : public QWidget {
   void Flipped();
 
  signals:
+  // Mouse on the arena, in paint-box pixels; moves come without a button too.
+  void MouseDown(int32_t X, int32_t Y);
+  void MouseMove(int32_t X, int32_t Y);
+  void MouseUp(int32_t X, int32_t Y);
   // A repaint the window system asked for, before the bitmap goes to the
   // screen, so the handler can refresh it.
   void Paint();
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
 
  private:
   TBitmap FBitmap;
@@ -99,11 +118,35 @@ class TForm1 : public QMainWindow {
   QScrollBar* HorScrBar = nullptr;
   QScrollBar* VertScrBar = nullptr;
   QFrame* SmallRect = nullptr;
+  // The tool bar, left to right.
+  QWidget* Panel1 = nullptr;
+  QToolButton* NewPhase = nullptr;
+  QToolButton* SavePhases = nullptr;
+  QToolButton* SpeedButton5 = nullptr;
+  QComboBox* PhaseBox = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QLineEdit* PhasePos = nullptr;
+  QToolButton* SpeedButton3 = nullptr;
+  QToolButton* SpeedButton4 = nullptr;
+  QToolButton* SpeedButton6 = nullptr;
+  QToolButton* SpeedButton7 = nullptr;
+  QLabel* Panel2 = nullptr;
+  TSpinEdit* TimeCtrl = nullptr;
+  QToolButton* AnimateBtn = nullptr;
+  QToolButton* StopBtn = nullptr;
+  QToolButton* TraectoryBtn = nullptr;
+  QToolButton* MarkersBtn = nullptr;
+  QToolButton* PointTrBtn = nullptr;
+  QToolButton* LockButton = nullptr;
+  QButtonGroup* PlayGroup = nullptr;
   // The menu: commands on the menu bar itself.
   QMenuBar* MainMenu1 = nullptr;
   QAction* start = nullptr;
   QAction* Options1 = nullptr;
   QAction* Visit1 = nullptr;
+  QAction* EditItem = nullptr;
+  QAction* GameItem = nullptr;
   QAction* Exit1 = nullptr;
   // The main loop: a zero-interval timer fires whenever the event queue is
   // empty, in nested loops of modal dialogs too.
@@ -126,6 +169,30 @@ class TForm1 : public QMainWindow {
   void Button1Click();
   void Exit1Click();
 
+  // Editor side.
+  void EditItemClick();
+  void GameItemClick();
+  void PhaseBoxChange();
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void SpeedButton4Click();
+  void TimeCtrlChange();
+  void AnimateBtnClick();
+  void StopBtnClick();
+  void TraectoryBtnClick();
+  void MarkersBtnClick();
+  void PointTrBtnClick();
+  void LockButtonClick();
+  void SavePhasesClick();
+  void SpeedButton5Click();
+  void SpeedButton6Click();
+  void SpeedButton7Click();
+  void NewPhaseClick();
+  void FrontBuffMouseDown(int32_t X, int32_t Y);
+  void FrontBuffMouseMove(int32_t X, int32_t Y);
+  void FrontBuffMouseUp(int32_t X, int32_t Y);
+
  protected:
   bool event(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -136,6 +203,8 @@ class TForm1 : public QMainWindow {
  private:
   void BuildLayout();
   void BuildMenu();
+  void BuildEditBar();
+  void RefreshReadouts();
   void GameFrame();
   void CountdownStep();
   void EditorFrame();

@@ -2,13 +2,16 @@
 // the event loop until the main window closes.
 #include <QApplication>
 
+#include "editor/NewPhase.h"
+#include "editor/editor.h"
 #include "shell/main.h"
 #include "shell/options.h"
 
 static int ProgramMain(int argc, char** argv) {
   QApplication App(argc, argv);
+  EditorInitialization();
   Form1 = new TForm1;
-  // The new-phase dialog (Form2) is created here, between the two.
+  Form2 = new TForm2(Form1);
   // The options dialog loads the settings into both figures, so it follows
   // the main window, which creates them.
   Form3 = new TForm3(Form1);
@@ -19,7 +22,11 @@ static int ProgramMain(int argc, char** argv) {
   const int Result = App.exec();
   delete Form3;
   Form3 = nullptr;
+  delete Form2;
+  Form2 = nullptr;
   delete Form1;
+  Form1 = nullptr;
+  EditorFinalization();
   return Result;
 }
 

@@ -1,0 +1,167 @@
+#include "editor/NewPhase.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <algorithm>
+#include <limits>
+
+#include "platform/guard.h"
+#include "shared/phases.h"
+#include "shell/main.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr int32_t ArrowWidth = 15;
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(QWidget* Parent) : QWidget(Parent) {
+  Edit = new QLineEdit(this);
+  // Signs and digits only, as they are typed; the value is read from the text.
+  Edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]*")), Edit));
+  Edit->installEventFilter(this);
+  UpButton = new QToolButton(this);
+  UpButton->setArrowType(Qt::UpArrow);
+  UpButton->setAutoRepeat(true);
+  UpButton->setFocusPolicy(Qt::NoFocus);
+  DownButton = new QToolButton(this);
+  DownButton->setArrowType(Qt::DownArrow);
+  DownButton->setAutoRepeat(true);
+  DownButton->setFocusPolicy(Qt::NoFocus);
+  setFocusProxy(Edit);
+  connect(Edit, &QLineEdit::textChanged, this, [this] { emit Change(); });
+  connect(UpButton, &QToolButton::clicked, this, [this] { Guarded([this] { StepBy(1); }); });
+  connect(DownButton, &QToolButton::clicked, this, [this] { Guarded([this] { StepBy(-1); }); });
+  Edit->setText(QStringLiteral("0"));
+}
+
+int32_t TSpinEdit::Value() const {
+  bool Ok = false;
+  const int32_t V = Edit->text().toInt(&Ok, 10);
+  return Ok ? V : MinValue;
+}
+
+int32_t TSpinEdit::Clamp(int64_t V) const {
+  if (Bounded()) V = std::clamp<int64_t>(V, MinValue, MaxValue);
+  return static_cast<int32_t>(std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+void TSpinEdit::SetValue(int32_t V) { Edit->setText(QString::number(Clamp(V))); }
+
+void TSpinEdit::StepBy(int32_t Delta) { SetValue(Clamp(static_cast<int64_t>(Value()) + Delta)); }
+
+bool TSpinEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == Edit) {
+    if (Event->type() == QEvent::FocusOut && Bounded()) {
+      const int32_t V = Value();
+      if (Clamp(V) != V) SetValue(V);
+    } else if (Event->type() == QEvent::KeyPress) {
+      const int Key = static_cast<QKeyEvent*>(Event)->key();
+      if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
+        Guarded([this, Key] { StepBy(Key == Qt::Key_Up ? 1 : -1); });
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent*) {
+  const int W = width();
+  const int H = height();
+  Edit->setGeometry(0, 0, std::max(0, W - ArrowWidth), H);
+  UpButton->setGeometry(W - ArrowWidth, 0, ArrowWidth, H / 2);
+  DownButton->setGeometry(W - ArrowWidth, H / 2, ArrowWidth, H - H / 2);
+}
+
+TForm2::TForm2(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setWindowTitle(QStringLiteral("New phase options"));
+  setFixedSize(243, 162);
+  move(262, 297);
+  QFont FormFont;
+  FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  FormFont.setPixelSize(11);
+  setFont(FormFont);
+
+  Label3 = new QLabel(QStringLiteral("Phase name"), this);
+  Label3->setGeometry(48, 16, 59, 13);
+  Name = new QLineEdit(this);
+  Name->setGeometry(112, 12, 121, 21);
+  Label1 = new QLabel(QStringLiteral("Number of position"), this);
+  Label1->setGeometry(16, 44, 88, 13);
+  NumPos = new TSpinEdit(this);
+  NumPos->setGeometry(112, 40, 53, 22);
+  Label2 = new QLabel(QStringLiteral("Time delay (ms)"), this);
+  Label2->setGeometry(32, 72, 73, 13);
+  PosTime = new TSpinEdit(this);
+  PosTime->setGeometry(112, 68, 53, 22);
+  Button1 = new QPushButton(QStringLiteral("Ok"), this);
+  Button1->setGeometry(24, 120, 75, 25);
+  Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button2->setGeometry(112, 120, 75, 25);
+  for (QPushButton* B : {Button1, Button2}) {
+    B->setAutoDefault(false);
+    B->setDefault(false);
+  }
+  connect(Button1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+  connect(Button2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+
+  setTabOrder(NumPos, PosTime);
+  setTabOrder(PosTime, Button1);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Name);
+}
+
+std::string TForm2::PhaseName() const {
+  QString Text = Name->text();
+  while (Text.toUtf8().size() > MaxPhaseName) Text.chop(1);
+  return Text.toStdString();
+}
+
+bool TForm2::CloseQuery() {
+  if (result() != QDialog::Accepted) return true;
+  if (PhaseLib != nullptr && PhaseLib->Exists(PhaseName())) {
+    ShowMessage("There is a phase with the same name. Choose another name.");
+    Name->setFocus();
+    return false;
+  }
+  // Showing a phase starts at its position 0: every phase needs one.
+  if (NumPos->Value() < 1) {
+    ShowMessage("The number of positions must be at least 1.");
+    NumPos->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void TForm2::done(int R) {
+  setResult(R);
+  bool MayClose = true;
+  Guarded([this, &MayClose] { MayClose = CloseQuery(); });
+  if (!MayClose) {
+    setResult(0);
+    return;
+  }
+  QDialog::done(R);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* Event) {
+  const int Key = Event->key();
+  if (Key == Qt::Key_Escape || Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    Event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}

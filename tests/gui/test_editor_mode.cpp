@@ -1,0 +1,470 @@
+// The main window's editor mode on the offscreen platform: entering and
+// leaving, the tool bar, the position buttons, the time control, playback on
+// a manual clock, and the editor frame.
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/NewPhase.h"
+#include "editor/editor.h"
+#include "fighter/fighter.h"
+#include "platform/guard.h"
+#include "platform/tick.h"
+#include "shared/common.h"
+#include "shared/phases.h"
+#include "shell/main.h"
+
+namespace {
+
+const QImage& BackImage() { return *BackCanvas->Target(); }
+const QImage& BackgroundImage() { return *BackgroundCanvas->Target(); }
+
+class EditorModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetExceptionSink([this](const std::string& M) { Errors.push_back(M); });
+    SetMessageSink([this](const std::string& M) { Messages.push_back(M); });
+    EditorInitialization();
+    Form = new TForm1;
+    Form1 = Form;
+    // Frames run only when a test asks for them.
+    Form->IdleTimer->stop();
+  }
+  void TearDown() override {
+    Form->GameItemClick();
+    SetCursorOverride(nullptr);
+    LockChildren = false;
+    delete Form;
+    EditorFinalization();
+    SetMessageSink({});
+    SetExceptionSink({});
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+  }
+
+  void FrameAt(uint32_t Tick) {
+    Clock.Set(Tick);
+    Form->AppIdle();
+  }
+
+  // A phase of the library with one position per time, shown in the editor.
+  PPhase AddAndShow(const std::string& Name, std::vector<int32_t> Times) {
+    PhaseLib->AddPhase(Name, static_cast<int32_t>(Times.size()), 0);
+    PPhase P = PhaseLib->Find(Name);
+    for (size_t I = 0; I < Times.size(); ++I) {
+      P->Positions[I].Time = Times[I];
+      // Distinct poses, so a drawn position can be told from another.
+      P->Positions[I].Points[ptHead].X += static_cast<int32_t>(I) * 10;
+    }
+    Form->PhaseBox->addItem(QString::fromStdString(Name));
+    Form->PhaseBox->setEditText(QString::fromStdString(Name));
+    return P;
+  }
+
+  int32_t LibraryTime(int32_t Index) const {
+    return EditFighter->Phase->Positions[static_cast<size_t>(Index)].Time;
+  }
+
+  ManualClock Clock{100000};
+  std::vector<std::string> Errors;
+  std::vector<std::string> Messages;
+  TForm1* Form = nullptr;
+};
+
+TEST_F(EditorModeTest, EnteringAndLeavingSwitchTheFaceOnceEvenWhenRepeated) {
+  Form->EditItemClick();
+  TFighter* First = EditFighter;
+  ASSERT_NE(First, nullptr);
+  Form->EditItemClick();
+  EXPECT_EQ(EditFighter, First) << "no second figure";
+  EXPECT_EQ(EditMode, 1);
+  EXPECT_EQ(Form->Bevel1->geometry(), QRect(8, 28, 609, 258));
+  EXPECT_EQ(Form->FrontBuff->geometry(), QRect(12, 32, 600, 250));
+  EXPECT_FALSE(Form->EditBar->isHidden());
+  EXPECT_FALSE(Form->HorScrBar->isHidden());
+  EXPECT_FALSE(Form->VertScrBar->isHidden());
+  EXPECT_FALSE(Form->SmallRect->isHidden());
+  EXPECT_TRUE(Form->banner->isHidden());
+  EXPECT_FALSE(Form->Label1->isHidden());
+
+  ASSERT_EQ(Form->PhaseBox->count(), PhaseLib->Count());
+  for (int32_t I = 0; I < PhaseLib->Count(); ++I)
+    EXPECT_EQ(Form->PhaseBox->itemText(I).toStdString(), PhaseLib->Items(I)->Name);
+  EXPECT_EQ(Form->PhaseBox->currentText(), "BasicPos");
+  EXPECT_EQ(EditFighter->Phase, PhaseLib->Find("BasicPos"));
+  EXPECT_EQ(EditFighter->PosIndex, 0);
+  EXPECT_EQ(Form->PhasePos->text(), "0");
+  EXPECT_EQ(Form->TimeCtrl->Value(), std::clamp(LibraryTime(0), 10, 2000));
+  EXPECT_FALSE(Playing);
+
+  Form->GameItemClick();
+  Form->GameItemClick();
+  EXPECT_EQ(EditMode, 0);
+  EXPECT_EQ(EditFighter, nullptr);
+  EXPECT_EQ(Form->Bevel1->geometry(), QRect(8, 8, 609, 258));
+  EXPECT_EQ(Form->FrontBuff->geometry(), QRect(12, 12, 600, 250));
+  EXPECT_TRUE(Form->EditBar->isHidden());
+  EXPECT_TRUE(Form->HorScrBar->isHidden());
+  EXPECT_TRUE(Form->VertScrBar->isHidden());
+  EXPECT_TRUE(Form->SmallRect->isHidden());
+  EXPECT_FALSE(Form->banner->isHidden());
+}
+
+TEST_F(EditorModeTest, MenuCarriesTheModeCommandsBeforeExit) {
+  const QList<QAction*> Items = Form->MainMenu1->actions();
+  const qsizetype Edit = Items.indexOf(Form->EditItem);
+  const qsizetype Game = Items.indexOf(Form->GameItem);
+  ASSERT_GE(Edit, 0);
+  ASSERT_GE(Game, 0);
+  EXPECT_LT(Items.indexOf(Form->Visit1), Edit);
+  EXPECT_LT(Game, Items.indexOf(Form->Exit1));
+  for (QAction* A : {Form->EditItem, Form->GameItem}) EXPECT_TRUE(A->shortcut().isEmpty());
+  Form->EditItem->trigger();
+  EXPECT_EQ(EditMode, 1);
+  Form->GameItem->trigger();
+  EXPECT_EQ(EditMode, 0);
+}
+
+TEST_F(EditorModeTest, ToolBarHoldsItsControlsLeftToRightWithTheirHintsAndStartStates) {
+  EXPECT_EQ(Form->EditBar->geometry(), QRect(0, 0, 623, 25));
+  const struct {
+    QWidget* W;
+    const char* Hint;
+    int Width;  // 0: a speed button, 23 by 22
+  } Bar[] = {
+      {Form->Panel1, "", 9},
+      {Form->NewPhase, "Create animation phase", 0},
+      {Form->SavePhases, "Save animations", 0},
+      {Form->SpeedButton5, "Delete phase from library", 0},
+      {Form->PhaseBox, "Chose an animation", 145},
+      {Form->SpeedButton1, "First position", 0},
+      {Form->SpeedButton2, "Previous position", 0},
+      {Form->PhasePos, "Current position", 27},
+      {Form->SpeedButton3, "Next position", 0},
+      {Form->SpeedButton4, "Last position", 0},
+      {Form->SpeedButton6, "Insert position", 0},
+      {Form->SpeedButton7, "Delete position", 0},
+      {Form->Panel2, "", 29},
+      {Form->TimeCtrl, "Time delay for curren pos", 52},
+      {Form->AnimateBtn, "Play animation", 0},
+      {Form->StopBtn, "Stop animation", 0},
+      {Form->TraectoryBtn, "Show traectory", 0},
+      {Form->MarkersBtn, "Edit control points", 0},
+      {Form->PointTrBtn, "Show point traectory", 0},
+      {Form->LockButton, "Lock child knots to parent when moving", 0},
+  };
+  int Right = 0;
+  for (const auto& C : Bar) {
+    ASSERT_NE(C.W, nullptr) << C.Hint;
+    EXPECT_EQ(C.W->parentWidget(), Form->EditBar) << C.Hint;
+    EXPECT_EQ(C.W->toolTip().toStdString(), C.Hint);
+    EXPECT_GE(C.W->x(), Right) << C.Hint << ": left to right, no overlap";
+    Right = C.W->geometry().right() + 1;
+    if (C.Width != 0) {
+      EXPECT_EQ(C.W->width(), C.Width) << C.Hint;
+      continue;
+    }
+    auto* B = qobject_cast<QToolButton*>(C.W);
+    ASSERT_NE(B, nullptr) << C.Hint;
+    EXPECT_EQ(B->size(), QSize(23, 22)) << C.Hint;
+    EXPECT_TRUE(B->autoRaise()) << C.Hint << ": flat";
+    EXPECT_TRUE(!B->text().isEmpty() || !B->icon().isNull()) << C.Hint << ": a caption or a picture";
+  }
+  EXPECT_LE(Right, 623);
+  EXPECT_TRUE(Form->PhaseBox->isEditable());
+  EXPECT_TRUE(Form->PhasePos->isReadOnly());
+  EXPECT_EQ(Form->Panel2->text(), "Time");
+  EXPECT_EQ(Form->TimeCtrl->MinValue, 10);
+  EXPECT_EQ(Form->TimeCtrl->MaxValue, 2000);
+  EXPECT_EQ(Form->TimeCtrl->Value(), 10);
+
+  EXPECT_EQ(Form->TraectoryBtn->text(), "Tr");
+  EXPECT_TRUE(Form->TraectoryBtn->font().bold());
+  EXPECT_EQ(Form->MarkersBtn->text(), "E");
+  EXPECT_TRUE(Form->MarkersBtn->font().bold());
+  EXPECT_EQ(Form->MarkersBtn->font().pixelSize(), 16);
+  EXPECT_EQ(Form->MarkersBtn->palette().color(QPalette::ButtonText), QColor(Qt::yellow));
+  const struct {
+    QToolButton* B;
+    bool Down;
+  } States[] = {{Form->AnimateBtn, false}, {Form->StopBtn, true},    {Form->TraectoryBtn, true},
+                {Form->MarkersBtn, true},  {Form->PointTrBtn, true}, {Form->LockButton, false}};
+  for (const auto& S : States) {
+    EXPECT_TRUE(S.B->isCheckable()) << S.B->toolTip().toStdString();
+    EXPECT_EQ(S.B->isChecked(), S.Down) << S.B->toolTip().toStdString();
+  }
+  EXPECT_TRUE(Form->PlayGroup->exclusive());
+  EXPECT_EQ(Form->AnimateBtn->group(), Form->StopBtn->group());
+  EXPECT_EQ(Form->TraectoryBtn->group(), nullptr);
+
+  const struct {
+    QScrollBar* Bar;
+    int Max, Page, Small, Start;
+  } Bars[] = {{Form->HorScrBar, 300, 100, 5, 0}, {Form->VertScrBar, 250, 125, 5, 250}};
+  for (const auto& B : Bars) {
+    EXPECT_EQ(B.Bar->minimum(), 0);
+    EXPECT_EQ(B.Bar->maximum(), B.Max) << "every position up to Max is reachable";
+    EXPECT_EQ(B.Bar->pageStep(), B.Page);
+    EXPECT_EQ(B.Bar->singleStep(), B.Small);
+    EXPECT_EQ(B.Bar->value(), B.Start);
+    EXPECT_EQ(B.Bar->focusPolicy(), Qt::NoFocus);
+  }
+}
+
+TEST_F(EditorModeTest, ViewSwitchesFollowTheirButtonsAcrossModeSwitches) {
+  Form->EditItemClick();
+  const struct {
+    QToolButton* B;
+    bool* Flag;
+  } Cases[] = {{Form->TraectoryBtn, &ShowTrajectory},
+               {Form->MarkersBtn, &EditKnots},
+               {Form->PointTrBtn, &ShowKnotPath},
+               {Form->LockButton, &LockChildren}};
+  for (const auto& C : Cases) {
+    const bool Before = C.B->isChecked();
+    C.B->click();
+    EXPECT_EQ(*C.Flag, !Before) << C.B->toolTip().toStdString();
+    C.B->click();
+    EXPECT_EQ(*C.Flag, Before) << C.B->toolTip().toStdString();
+    C.B->click();
+  }
+  Form->GameItemClick();
+  Form->EditItemClick();
+  for (const auto& C : Cases) EXPECT_EQ(*C.Flag, C.B->isChecked()) << C.B->toolTip().toStdString();
+}
+
+TEST_F(EditorModeTest, PositionButtonsStopAtTheEndsAndRefreshTheReadouts) {
+  Form->EditItemClick();
+  AddAndShow("Three", {100, 200, 300});
+  EditFighter->StepTick = 4242;
+  const struct {
+    QToolButton* B;
+    int32_t Index;
+  } Steps[] = {{Form->SpeedButton2, 0}, {Form->SpeedButton3, 1}, {Form->SpeedButton3, 2},
+               {Form->SpeedButton3, 2}, {Form->SpeedButton1, 0}, {Form->SpeedButton4, 2},
+               {Form->SpeedButton2, 1}};
+  for (const auto& S : Steps) {
+    S.B->click();
+    const std::string Hint = S.B->toolTip().toStdString();
+    EXPECT_EQ(EditFighter->PosIndex, S.Index) << Hint;
+    EXPECT_EQ(Form->PhasePos->text().toInt(), S.Index) << Hint;
+    EXPECT_EQ(Form->TimeCtrl->Value(), (S.Index + 1) * 100) << Hint;
+  }
+  EXPECT_EQ(EditFighter->StepTick, 4242u) << "the buttons leave the step tick alone";
+}
+
+TEST_F(EditorModeTest, PlaybackShowsEachPositionOnceMoreThanItsTimeHasPassed) {
+  Form->EditItemClick();
+  AddAndShow("Three", {100, 200, 300});
+  EditFighter->StepTick = 100000;
+  Form->AnimateBtn->click();
+  EXPECT_TRUE(Playing);
+  const struct {
+    uint32_t Tick;
+    int32_t Index;
+  } Frames[] = {{100100, 0}, {100101, 1}, {100301, 1}, {100302, 2},
+                {100602, 2}, {100603, 0}, {100704, 1}};
+  for (const auto& F : Frames) {
+    FrameAt(F.Tick);
+    EXPECT_EQ(EditFighter->PosIndex, F.Index) << "at " << F.Tick;
+    EXPECT_EQ(Form->PhasePos->text().toInt(), F.Index) << "the read-out follows, at " << F.Tick;
+    EXPECT_EQ(Form->TimeCtrl->Value(), (F.Index + 1) * 100) << "at " << F.Tick;
+  }
+  Form->StopBtn->click();
+  EXPECT_FALSE(Playing);
+  FrameAt(200000);
+  EXPECT_EQ(EditFighter->PosIndex, 1) << "stopped";
+}
+
+TEST_F(EditorModeTest, PlaybackAfterALongPauseAdvancesOnePositionInTheFirstFrame) {
+  Form->EditItemClick();
+  AddAndShow("Three", {100, 200, 300});
+  EditFighter->StepTick = 100000;
+  Clock.Set(500000);
+  Form->AnimateBtn->click();
+  FrameAt(500000);
+  EXPECT_EQ(EditFighter->PosIndex, 1);
+  FrameAt(500000);
+  EXPECT_EQ(EditFighter->PosIndex, 1) << "at most one position per frame";
+  FrameAt(500201);
+  EXPECT_EQ(EditFighter->PosIndex, 2);
+}
+
+TEST_F(EditorModeTest, OnlyAFullPhaseNameInThePhaseBoxShowsThatPhaseWithTheOriginReset) {
+  Form->EditItemClick();
+  PPhase Three = AddAndShow("Three", {100, 200, 300});
+  ASSERT_EQ(EditFighter->Phase, Three);
+  Form->SpeedButton3->click();
+  EditFighter->SetOrigin(50, 60);
+  for (const char* Partial : {"B", "Basic", "BasicPo", "basicpos", "BasicPos "}) {
+    Form->PhaseBox->setEditText(QString::fromUtf8(Partial));
+    EXPECT_EQ(EditFighter->Phase, Three) << Partial;
+    EXPECT_EQ(EditFighter->PosIndex, 1) << Partial;
+    EXPECT_EQ(EditFighter->X, 50) << Partial;
+  }
+  Form->PhaseBox->setEditText(QStringLiteral("BasicPos"));
+  EXPECT_EQ(EditFighter->Phase, PhaseLib->Find("BasicPos"));
+  EXPECT_EQ(EditFighter->PosIndex, 0);
+  EXPECT_EQ(EditFighter->X, 300);
+  EXPECT_EQ(EditFighter->Y, 226);
+  EXPECT_EQ(Form->PhasePos->text(), "0");
+
+  // Picking the item already shown runs it again.
+  EditFighter->SetOrigin(50, 60);
+  const int Index = Form->PhaseBox->findText(QStringLiteral("BasicPos"));
+  Form->PhaseBox->setCurrentIndex(Index);
+  emit Form->PhaseBox->textActivated(QStringLiteral("BasicPos"));
+  EXPECT_EQ(EditFighter->X, 300);
+}
+
+TEST_F(EditorModeTest, TimeControlShowsClampedTimesAndStoresThemOnlyWhenItsTextChanges) {
+  Form->EditItemClick();
+  const struct {
+    int32_t Shown, Next, Control, Stored;
+  } Cases[] = {{300, 5000, 2000, 2000}, {300, 5, 10, 10}, {2000, 5000, 2000, 5000}, {10, 5, 10, 5}};
+  int N = 0;
+  for (const auto& C : Cases) {
+    const std::string Name = "T" + std::to_string(N++);
+    AddAndShow(Name, {C.Shown, C.Next});
+    Form->SpeedButton3->click();
+    EXPECT_EQ(Form->TimeCtrl->Value(), C.Control) << C.Shown << " then " << C.Next;
+    EXPECT_EQ(LibraryTime(1), C.Stored) << C.Shown << " then " << C.Next;
+    EXPECT_EQ(LibraryTime(0), C.Shown) << "position 0 is left alone";
+  }
+}
+
+TEST_F(EditorModeTest, TypedTimesAreTakenAsTheyStandUntilTheFocusLeaves) {
+  Form->EditItemClick();
+  AddAndShow("Two", {100, 200});
+  QLineEdit* Edit = Form->TimeCtrl->Edit;
+  const struct {
+    const char* Text;
+    int32_t Stored;
+  } Typed[] = {{"5000", 5000}, {"7", 7}, {"", 10}, {"-", 10}, {"450", 450}};
+  for (const auto& T : Typed) {
+    Edit->setText(QString::fromUtf8(T.Text));
+    EXPECT_EQ(Edit->text().toStdString(), T.Text);
+    EXPECT_EQ(LibraryTime(0), T.Stored) << '"' << T.Text << '"';
+    EXPECT_EQ(EditFighter->Pos.Time, T.Stored) << '"' << T.Text << '"';
+  }
+  EXPECT_EQ(LibraryTime(1), 200);
+
+  Edit->setText(QStringLiteral("5000"));
+  QFocusEvent Leave(QEvent::FocusOut);
+  QApplication::sendEvent(Edit, &Leave);
+  EXPECT_EQ(Edit->text(), "2000") << "clamped once the focus leaves";
+  EXPECT_EQ(LibraryTime(0), 2000);
+
+  Form->TimeCtrl->UpButton->click();
+  EXPECT_EQ(LibraryTime(0), 2000) << "the arrows stay within 10..2000";
+  Form->TimeCtrl->DownButton->click();
+  EXPECT_EQ(LibraryTime(0), 1999);
+  QTest::keyClick(Edit, Qt::Key_Up);
+  EXPECT_EQ(LibraryTime(0), 2000);
+  EXPECT_EQ(EditFighter->Pos.Time, 2000);
+}
+
+TEST_F(EditorModeTest, ATypedTimeSurvivesADragOfAKnotThroughTheArena) {
+  Form->EditItemClick();
+  PPhase P = AddAndShow("Two", {100, 200});
+  Form->TimeCtrl->Edit->setText(QStringLiteral("750"));
+  const TPoint Before = P->Positions[0].Points[ptHead];
+  TPoint At{Knots[ptHead]->ScreenX(), Knots[ptHead]->ScreenY()};
+  SetCursorOverride(&At);
+  QTest::mousePress(Form->FrontBuff, Qt::LeftButton, {}, QPoint(At.X, At.Y));
+  At.X += 8;
+  At.Y += 4;
+  SetCursorOverride(&At);
+  QTest::mouseMove(Form->FrontBuff, QPoint(At.X, At.Y));
+  QTest::mouseRelease(Form->FrontBuff, Qt::LeftButton, {}, QPoint(At.X, At.Y));
+  EXPECT_NE(P->Positions[0].Points[ptHead], Before) << "the drag reached the editor";
+  EXPECT_EQ(P->Positions[0].Time, 750);
+  EXPECT_EQ(EditFighter->Pos.Time, 750);
+  EXPECT_EQ(SelectedKnot, nullptr) << "the release ended the drag";
+}
+
+TEST_F(EditorModeTest, LeavingWhilePlayingThenEnteringStandsStillUntilPlayIsClicked) {
+  Form->EditItemClick();
+  Form->AnimateBtn->click();
+  Form->GameItemClick();
+  Form->EditItemClick();
+  EXPECT_FALSE(Playing);
+  EXPECT_TRUE(Form->AnimateBtn->isChecked()) << "the button keeps its look";
+  EXPECT_EQ(EditFighter->Phase, PhaseLib->Find("BasicPos"));
+  FrameAt(900000);
+  EXPECT_EQ(EditFighter->PosIndex, 0);
+  Form->AnimateBtn->click();
+  EXPECT_TRUE(Playing) << "one click starts it though it already looks down";
+}
+
+TEST_F(EditorModeTest, FrameDrawsTheFigureAndKnotsOnWhiteButNoKnotsDuringPlayback) {
+  Form->EditItemClick();
+  AddAndShow("One", {100});
+  FrameAt(100000);
+  const QImage WithKnots = BackImage();
+  EXPECT_EQ(Form->FrontBuff->Image(), WithKnots) << "flipped to the screen";
+  EXPECT_EQ(WithKnots.pixel(599, 0), QColor(Qt::white).rgb());
+  Form->MarkersBtn->click();
+  FrameAt(100001);
+  const QImage Bare = BackImage();
+  EXPECT_NE(Bare, WithKnots);
+  Form->MarkersBtn->click();
+  Form->AnimateBtn->click();
+  FrameAt(100002);
+  EXPECT_EQ(BackImage(), Bare) << "playing: the figure alone";
+}
+
+TEST_F(EditorModeTest, LeavingShowsTheWholeBackgroundAgain) {
+  Form->EditItemClick();
+  FrameAt(100000);
+  ASSERT_NE(BackImage(), BackgroundImage());
+  Form->GameItemClick();
+  EXPECT_EQ(BackImage(), BackgroundImage());
+}
+
+TEST_F(EditorModeTest, UnfinishedCommandsOnlyShowTheirMessage) {
+  Form->EditItemClick();
+  const std::string Before = PhaseLib->SaveText();
+  const int32_t Index = EditFighter->PosIndex;
+  for (QToolButton* B : {Form->SpeedButton5, Form->SpeedButton6, Form->SpeedButton7}) {
+    Messages.clear();
+    B->click();
+    ASSERT_EQ(Messages.size(), 1u) << B->toolTip().toStdString();
+    EXPECT_EQ(Messages.front(), "Sorry, not working yet.");
+  }
+  EXPECT_EQ(PhaseLib->SaveText(), Before);
+  EXPECT_EQ(EditFighter->PosIndex, Index);
+}
+
+TEST_F(EditorModeTest, SaveWritesTheLiveLibraryIntoTheCurrentDirectory) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Old = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+  Form->EditItemClick();
+  AddAndShow("Two", {100, 200});
+  Form->TimeCtrl->Edit->setText(QStringLiteral("321"));
+  Form->SavePhases->click();
+  QFile Saved(Dir.filePath(QStringLiteral("phases.pos")));
+  const bool Opened = Saved.open(QIODevice::ReadOnly);
+  QDir::setCurrent(Old);
+  ASSERT_TRUE(Opened);
+  EXPECT_EQ(Saved.readAll().toStdString(), PhaseLib->SaveText());
+  EXPECT_TRUE(Messages.empty());
+}
+
+}  // namespace
