@@ -127,8 +127,8 @@ void TMainMarker::Draw() const {
 }
 
 void EditorInitialization() {
-  static const char* const Names[KnotCount] = {"head",  "top",   "bottom", "lelbow", "relbow", "",
-                                               "",      "lknee", "rknee",  "",       ""};
+  static const char* const Names[KnotCount] = {"head", "top",   "bottom", "lelbow", "relbow", "",
+                                               "",     "lknee", "rknee",  "",       ""};
   for (int32_t I = 0; I < KnotCount; ++I) {
     Knots[I] = new TMarker;
     Knots[I]->Name = Names[I];
