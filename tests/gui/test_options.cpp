@@ -87,6 +87,9 @@ class OptionsTest : public ::testing::Test {
     ASSERT_TRUE(Dir.isValid());
     OldDir = QDir::currentPath();
     QDir::setCurrent(Dir.path());
+    // A main window made by an earlier test leaves its library behind, as the
+    // program does at exit; this fixture takes it over.
+    delete PhaseLib;
     PhaseLib = new TPhaseLib();
     Fighter1 = new TFighter(1, 265, 243, -1);
     Fighter2 = new TFighter(2, 335, 243, 1);
