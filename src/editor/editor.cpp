@@ -60,6 +60,16 @@ const TChildRule ChildRules[] = {
     {"rknee", {ptRFoot}},
 };
 
+// The hollow circle both markers draw first, in the colour they chose.
+void DrawRing(int32_t SX, int32_t SY, TColor Color) {
+  TCanvas* C = BackCanvas;
+  C->Pen.Style = psSolid;
+  C->Pen.Width = 1;
+  C->Pen.Color = Color;
+  C->Brush.Style = bsClear;
+  C->Ellipse(SX - MarkerRadius, SY - MarkerRadius, SX + MarkerRadius, SY + MarkerRadius);
+}
+
 void MoveChildren(const TMarker& Knot, int32_t DX, int32_t DY) {
   for (const TChildRule& Rule : ChildRules) {
     if (Knot.Name != Rule.Name) continue;
@@ -79,18 +89,9 @@ bool TMarker::UnderCursor() const { return NearCursor(ScreenX(), ScreenY()); }
 void TMarker::Draw() const {
   const int32_t SX = ScreenX();
   const int32_t SY = ScreenY();
+  const TColor Color = this == SelectedKnot ? MarkerBlue : UnderCursor() ? MarkerYellow : MarkerGreen;
+  DrawRing(SX, SY, Color);
   TCanvas* C = BackCanvas;
-  C->Pen.Style = psSolid;
-  C->Pen.Width = 1;
-  if (this == SelectedKnot) {
-    C->Pen.Color = MarkerBlue;
-  } else if (UnderCursor()) {
-    C->Pen.Color = MarkerYellow;
-  } else {
-    C->Pen.Color = MarkerGreen;
-  }
-  C->Brush.Style = bsClear;
-  C->Ellipse(SX - MarkerRadius, SY - MarkerRadius, SX + MarkerRadius, SY + MarkerRadius);
   C->Pen.Width = 2;
   C->Ellipse(SX - 1, SY - 1, SX + 1, SY + 1);
 }
@@ -107,18 +108,8 @@ bool TMainMarker::UnderCursor() const { return NearCursor(BodyScreenX(*this), Bo
 void TMainMarker::Draw() const {
   const int32_t SX = BodyScreenX(*this);
   const int32_t SY = BodyScreenY(*this);
+  DrawRing(SX, SY, Dragging ? MarkerBlue : UnderCursor() ? MarkerYellow : MarkerRed);
   TCanvas* C = BackCanvas;
-  C->Pen.Style = psSolid;
-  C->Pen.Width = 1;
-  if (Dragging) {
-    C->Pen.Color = MarkerBlue;
-  } else if (UnderCursor()) {
-    C->Pen.Color = MarkerYellow;
-  } else {
-    C->Pen.Color = MarkerRed;
-  }
-  C->Brush.Style = bsClear;
-  C->Ellipse(SX - MarkerRadius, SY - MarkerRadius, SX + MarkerRadius, SY + MarkerRadius);
   C->Pen.Width = 1;
   C->MoveTo(SX - MarkerRadius, SY - MarkerRadius);
   C->LineTo(SX + MarkerRadius, SY + MarkerRadius);
