@@ -126,7 +126,12 @@ TForm2::TForm2(QWidget* Parent)
 
 std::string TForm2::PhaseName() const {
   QString Text = Name->text();
-  while (Text.toUtf8().size() > MaxPhaseName) Text.chop(1);
+  while (Text.toUtf8().size() > MaxPhaseName) {
+    // A character beyond the basic plane is a pair of UTF-16 units.
+    const bool Pair = Text.size() >= 2 && Text.back().isLowSurrogate() &&
+                      Text.at(Text.size() - 2).isHighSurrogate();
+    Text.chop(Pair ? 2 : 1);
+  }
   return Text.toStdString();
 }
 

@@ -273,6 +273,15 @@ TEST_F(NewPhaseTest, ALongNameIsCutToTheStoredLengthBeforeTheTestAndUse) {
     D->Button1->click();
   });
   EXPECT_NE(PhaseLib->Find(Long.substr(0, 23)), nullptr);
+
+  // A character outside the basic plane is two UTF-16 units: both go, or the
+  // name would end in half a character.
+  RunNewPhase([&](TForm2* D) {
+    D->Name->setText(QString::fromStdString(Long.substr(0, 21)) + QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(D->PhaseName(), Long.substr(0, 21));
+    D->Button1->click();
+  });
+  EXPECT_NE(PhaseLib->Find(Long.substr(0, 21)), nullptr);
 }
 
 TEST_F(NewPhaseTest, ACountBelowOneIsRefusedAndNeverReachesTheLibrary) {
