@@ -331,6 +331,18 @@ TEST_F(EditorModeTest, OnlyAFullPhaseNameInThePhaseBoxShowsThatPhaseWithTheOrigi
   EXPECT_EQ(EditFighter->X, 300);
 }
 
+TEST_F(EditorModeTest, KeysTypedIntoThePhaseBoxShowAPhaseOnlyOnceItsWholeNameIsTyped) {
+  Form->EditItemClick();
+  PPhase Three = AddAndShow("Three", {100, 200, 300});
+  QLineEdit* Edit = Form->PhaseBox->lineEdit();
+  Edit->clear();
+  QTest::keyClicks(Edit, QStringLiteral("Basic"));
+  EXPECT_EQ(Edit->text(), "Basic") << "no name is completed for the user";
+  EXPECT_EQ(EditFighter->Phase, Three);
+  QTest::keyClicks(Edit, QStringLiteral("Pos"));
+  EXPECT_EQ(EditFighter->Phase, PhaseLib->Find("BasicPos"));
+}
+
 TEST_F(EditorModeTest, TimeControlShowsClampedTimesAndStoresThemOnlyWhenItsTextChanges) {
   Form->EditItemClick();
   const struct {
