@@ -259,6 +259,20 @@ QToolButton* MakeGlyphButton(QWidget* Bar, int32_t& Left, const char* Hint, TGly
   return B;
 }
 
+// The editor's scroll bars: the page size sets the slider's length, while a
+// click in the trough moves by the large change, which Qt ties to the page.
+constexpr int32_t ScrollLargeChange = 1;
+
+void KeepLargeChange(QScrollBar* Bar) {
+  QObject::connect(Bar, &QAbstractSlider::actionTriggered, Bar, [Bar](int Action) {
+    if (Action == QAbstractSlider::SliderPageStepAdd) {
+      Bar->setSliderPosition(Bar->value() + ScrollLargeChange);
+    } else if (Action == QAbstractSlider::SliderPageStepSub) {
+      Bar->setSliderPosition(Bar->value() - ScrollLargeChange);
+    }
+  });
+}
+
 void OpenAddress(const char* Address) {
   // Nothing is reported when no handler can open it.
   QDesktopServices::openUrl(QUrl(QString::fromUtf8(Address)));
@@ -422,6 +436,7 @@ void TForm1::BuildLayout() {
   HorScrBar->setSingleStep(5);
   HorScrBar->setValue(0);
   HorScrBar->setFocusPolicy(Qt::NoFocus);
+  KeepLargeChange(HorScrBar);
   HorScrBar->hide();
 
   VertScrBar = new QScrollBar(Qt::Vertical, ClientArea);
@@ -431,6 +446,7 @@ void TForm1::BuildLayout() {
   VertScrBar->setSingleStep(5);
   VertScrBar->setValue(250);
   VertScrBar->setFocusPolicy(Qt::NoFocus);
+  KeepLargeChange(VertScrBar);
   VertScrBar->hide();
 
   SmallRect = new QFrame(ClientArea);

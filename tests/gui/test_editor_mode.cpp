@@ -222,6 +222,16 @@ TEST_F(EditorModeTest, ToolBarHoldsItsControlsLeftToRightWithTheirHintsAndStartS
     EXPECT_EQ(B.Bar->singleStep(), B.Small);
     EXPECT_EQ(B.Bar->value(), B.Start);
     EXPECT_EQ(B.Bar->focusPolicy(), Qt::NoFocus);
+    // A click in the trough is the large change, 1, not a page.
+    B.Bar->setValue(100);
+    B.Bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(B.Bar->value(), 101);
+    B.Bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    B.Bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(B.Bar->value(), 99);
+    B.Bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(B.Bar->value(), 104) << "the small change stays 5";
+    B.Bar->setValue(B.Start);
   }
 }
 
