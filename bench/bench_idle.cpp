@@ -1,7 +1,7 @@
-// The cost of one frame of the main loop in game mode: the figures' and the
-// droplets' erase, update and draw on a bare back buffer, then the same frame
-// run by the real window's idle handler (adding the flip to the paint box),
-// and that frame with its paint on the offscreen platform.
+// The cost of one frame of the main loop in game mode: the game frame without
+// a window, then the same frame run by the real window's idle handler (the
+// flip goes to the paint box), and that frame with its paint on the offscreen
+// platform.
 #include <QApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "effects/blood.h"
+#include "fight_sim.h"
 #include "fighter/fighter.h"
 #include "platform/canvas.h"
 #include "platform/tick.h"
@@ -21,41 +21,18 @@ namespace {
 
 constexpr uint32_t FrameMs = 5;
 
-// The frame without a window: what the game logic and drawing cost alone.
-void BM_GameFrameWithoutFlip(benchmark::State& State) {
-  ManualClock Clock(1000);
-  TBitmap Background(ArenaWidth, ArenaHeight);
-  Background.Image().fill(Qt::darkCyan);
-  TBitmap Back(ArenaWidth, ArenaHeight);
-  BackgroundCanvas = Background.Canvas();
-  BackCanvas = Back.Canvas();
-  if (PhaseLib == nullptr) PhaseLib = new TPhaseLib;
-  auto F1 = std::make_unique<TFighter>(1, 265, GroundY, -1);
-  auto F2 = std::make_unique<TFighter>(2, 335, GroundY, +1);
-  Fighter1 = F1.get();
-  Fighter2 = F2.get();
-  auto Droplets = std::make_unique<TDropletList>();
-  DropletList = Droplets.get();
-  GameState = gsNoFight;
+// The frame without a window, as the fight benchmark runs it: erase, update
+// and draw on a bare back buffer, flipped into a plain bitmap. The figures
+// stand, as they do in the window below.
+void BM_GameFrameWithoutWindow(benchmark::State& State) {
+  TFightSim Sim(1, 1000);
   for (auto _ : State) {
-    Clock.Advance(FrameMs);
-    CurrentTick = GetTickCount();
-    Fighter1->Erase();
-    Fighter2->Erase();
-    DropletList->Erase();
-    Fighter1->Update();
-    Fighter2->Update();
-    DropletList->Update();
-    Fighter1->Draw();
-    Fighter2->Draw();
-    DropletList->Draw();
-    benchmark::DoNotOptimize(BackCanvas->Pixel(300, 200));
+    Sim.Clock().Advance(FrameMs);
+    Sim.Frame();
+    benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
   }
-  Fighter1 = Fighter2 = nullptr;
-  DropletList = nullptr;
-  BackCanvas = BackgroundCanvas = nullptr;
 }
-BENCHMARK(BM_GameFrameWithoutFlip);
+BENCHMARK(BM_GameFrameWithoutWindow);
 
 // The idle handler of the real window: the same frame plus the copy of the
 // whole back buffer to the paint box.
