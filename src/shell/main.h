@@ -1,104 +1,29 @@
 #pragma once
 // The main window: the arena, the banner with its link, the menu, the keyboard
-// routing and the idle-time main loop that runs the fights.
-#include <QLabel>
+// routing and the idle-time main loop that runs the fights (shell/main.cpp);
+// its editor side, the tool bar and the editor's handlers, in
+// editor/main_editor.cpp.
 #include <QMainWindow>
-#include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/canvas.h"
-#include "platform/controls.h"
+#include "platform/image.h"
+#include "platform/link_label.h"
+#include "platform/paint_box.h"
+#include "platform/scroll_bar.h"
 
 class QAction;
 class QButtonGroup;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QScrollBar;
 class QTimer;
 class QToolButton;
 class TSpinEdit;
-
-// The editor's plain messages: a modal message box with one OK button.
-void ShowMessage(const std::string& Text);
-// Tests replace the message box; an empty function restores it.
-void SetMessageSink(std::function<void(const std::string&)> Sink);
-
-// The paint box: the screen shows its own bitmap, which FlipBuffers fills.
-class TPaintBox : public QWidget {
-  Q_OBJECT
- public:
-  explicit TPaintBox(QWidget* Parent);
-  TCanvas* Canvas() { return FBitmap.Canvas(); }
-  const QImage& Image() const { return FBitmap.Image(); }
-  // The bitmap was just filled: show it as it is.
-  void Flipped();
-
- signals:
-  // Mouse on the arena, in paint-box pixels; moves come without a button too.
-  void MouseDown(int32_t X, int32_t Y);
-  void MouseMove(int32_t X, int32_t Y);
-  void MouseUp(int32_t X, int32_t Y);
-  // A repaint the window system asked for, before the bitmap goes to the
-  // screen, so the handler can refresh it.
-  void Paint();
-
- protected:
-  void paintEvent(QPaintEvent* Event) override;
-  void mousePressEvent(QMouseEvent* Event) override;
-  void mouseMoveEvent(QMouseEvent* Event) override;
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-
- private:
-  TBitmap FBitmap;
-  bool FFlipped = false;
-};
-
-// A picture control: shows its bitmap and reports clicks.
-class TImage : public QWidget {
-  Q_OBJECT
- public:
-  explicit TImage(QWidget* Parent);
-  void LoadPicture(const QImage& Image);
-  TBitmap* Picture() { return FPicture.get(); }
-
- signals:
-  void Click();
-
- protected:
-  void paintEvent(QPaintEvent* Event) override;
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-
- private:
-  std::unique_ptr<TBitmap> FPicture;
-};
-
-// A label that reports clicks, for the link under the banner.
-class TLinkLabel : public QLabel {
-  Q_OBJECT
- public:
-  explicit TLinkLabel(QWidget* Parent);
-
- signals:
-  void Click();
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-};
-
-// What the game reads of one of the window's scroll bars.
-class TScrollBarControl : public TScrollBar {
- public:
-  explicit TScrollBarControl(QScrollBar* Bar) : FBar(Bar) {}
-  int32_t Position() const override;
-
- private:
-  QScrollBar* FBar;
-};
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -201,6 +126,9 @@ class TForm1 : public QMainWindow {
   bool focusNextPrevChild(bool Next) override;
 
  private:
+  // Editor tool bar height plus gap: how far the arena moves between the modes.
+  static constexpr int32_t EditBarShift = 20;
+
   void BuildLayout();
   void BuildMenu();
   void BuildEditBar();

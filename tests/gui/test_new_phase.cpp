@@ -19,6 +19,7 @@
 #include "editor/editor.h"
 #include "fighter/fighter.h"
 #include "platform/guard.h"
+#include "platform/message_box.h"
 #include "platform/tick.h"
 #include "shared/common.h"
 #include "shared/phases.h"

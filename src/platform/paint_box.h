@@ -1,0 +1,37 @@
+#pragma once
+// The paint box: a control that shows its own bitmap and reports the mouse.
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/canvas.h"
+
+// The screen shows the paint box's own bitmap, which its owner fills.
+class TPaintBox : public QWidget {
+  Q_OBJECT
+ public:
+  TPaintBox(QWidget* Parent, int32_t Width, int32_t Height);
+  TCanvas* Canvas() { return FBitmap.Canvas(); }
+  const QImage& Image() const { return FBitmap.Image(); }
+  // The bitmap was just filled: show it as it is.
+  void Flipped();
+
+ signals:
+  // Mouse on the arena, in paint-box pixels; moves come without a button too.
+  void MouseDown(int32_t X, int32_t Y);
+  void MouseMove(int32_t X, int32_t Y);
+  void MouseUp(int32_t X, int32_t Y);
+  // A repaint the window system asked for, before the bitmap goes to the
+  // screen, so the handler can refresh it.
+  void Paint();
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+
+ private:
+  TBitmap FBitmap;
+  bool FFlipped = false;
+};

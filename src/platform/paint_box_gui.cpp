@@ -1,0 +1,40 @@
+#include "platform/paint_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TPaintBox::TPaintBox(QWidget* Parent, int32_t Width, int32_t Height)
+    : QWidget(Parent), FBitmap(Width, Height) {
+  FBitmap.Image().fill(Qt::black);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* Event) {
+  const QPoint P = Event->position().toPoint();
+  emit MouseDown(P.x(), P.y());
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint P = Event->position().toPoint();
+  emit MouseMove(P.x(), P.y());
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
+  const QPoint P = Event->position().toPoint();
+  emit MouseUp(P.x(), P.y());
+}
+
+void TPaintBox::Flipped() {
+  FFlipped = true;
+  update();
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  // A flip's own repaint must not copy again: what the frame writes after its
+  // flip (the countdown) reaches the screen with the next frame.
+  if (!FFlipped) emit Paint();
+  FFlipped = false;
+  QPainter P(this);
+  P.drawImage(0, 0, FBitmap.Image());
+}
