@@ -25,9 +25,10 @@ constexpr KeyPair FixedKeys[] = {
     {Qt::Key_ScrollLock, 145},
 };
 
-// The punctuation keys of a US layout, unshifted and shifted; the digit row's
-// shifted symbols go back to their digits, so a key keeps one code whether
-// Shift was held at its press or at its release.
+// The punctuation keys of a US layout, unshifted and shifted, for key events
+// that carry no place; the digit row's shifted symbols go back to their
+// digits, so a key keeps one code whether Shift was held at its press or at
+// its release.
 constexpr KeyPair PrintableKeys[] = {
     {Qt::Key_Semicolon, 186},  {Qt::Key_Colon, 186},      {Qt::Key_Equal, 187},
     {Qt::Key_Plus, 187},       {Qt::Key_Comma, 188},      {Qt::Key_Less, 188},
@@ -49,18 +50,31 @@ constexpr KeyPair KeypadKeys[] = {
     {Qt::Key_Period, 110},   {Qt::Key_Comma, 110}, {Qt::Key_Slash, 111},
 };
 
-// X11/XKB key codes (evdev order) of the letter, digit and punctuation keys,
-// as their US-layout codes: the fallback for layouts whose keys carry no Latin
-// symbol, so that a key still has a code by its place on the keyboard.
-constexpr KeyPair ScanCodes[] = {
+// X11/XKB key codes (evdev order) of the digit and punctuation keys of the
+// typing block, with the codes these places have on a US layout, and the ISO
+// key between left Shift and the first letter, which US keyboards lack. A key
+// in one of these places keeps its code whatever the layout prints on it and
+// whatever Shift does to it, so no two physical keys share a code.
+constexpr KeyPair PlaceCodes[] = {
     {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'},
-    {17, '8'}, {18, '9'}, {19, '0'}, {20, 189}, {21, 187}, {24, 'Q'}, {25, 'W'},
-    {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'}, {32, 'O'},
-    {33, 'P'}, {34, 219}, {35, 221}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'},
-    {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'}, {47, 186}, {48, 222},
-    {49, 192}, {51, 220}, {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'},
-    {57, 'N'}, {58, 'M'}, {59, 188}, {60, 190}, {61, 191},
+    {17, '8'}, {18, '9'}, {19, '0'}, {20, 189}, {21, 187}, {34, 219}, {35, 221},
+    {47, 186}, {48, 222}, {49, 192}, {51, 220}, {59, 188}, {60, 190}, {61, 191},
+    {94, 226},
 };
+
+// The letter places of a US layout. Their codes follow the letter a layout
+// prints there (found by symbol above); a key here that carries a letter of
+// another script still takes the US letter of its place.
+constexpr KeyPair LetterPlaces[] = {
+    {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'},
+    {31, 'I'}, {32, 'O'}, {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'},
+    {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'}, {52, 'Z'}, {53, 'X'},
+    {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
+};
+
+// A punctuation key in a letter place (the French comma where US has M): that
+// letter sits on another key of the layout, so the key takes the extra OEM code.
+constexpr uint16_t VK_OEM_8 = 223;
 
 template <size_t N>
 uint16_t Lookup(const KeyPair (&Table)[N], int Key) {
@@ -82,7 +96,13 @@ uint16_t VirtualKeyCode(const QKeyEvent* Event) {
   if (const uint16_t Code = Lookup(FixedKeys, Key)) return Code;
   if (Key >= Qt::Key_F1 && Key <= Qt::Key_F12) return static_cast<uint16_t>(112 + Key - Qt::Key_F1);
   if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<uint16_t>('A' + Key - Qt::Key_A);
+  const int Place = static_cast<int>(Event->nativeScanCode());
+  if (const uint16_t Code = Lookup(PlaceCodes, Place)) return Code;
+  if (const uint16_t Code = Lookup(LetterPlaces, Place)) {
+    const bool OtherScript = Key > 0 && Key < 0x10000 && QChar(static_cast<char16_t>(Key)).isLetter();
+    return OtherScript ? Code : VK_OEM_8;
+  }
+  // Events without a place (synthetic ones) go by the US layout's symbols.
   if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<uint16_t>('0' + Key - Qt::Key_0);
-  if (const uint16_t Code = Lookup(PrintableKeys, Key)) return Code;
-  return Lookup(ScanCodes, static_cast<int>(Event->nativeScanCode()));
+  return Lookup(PrintableKeys, Key);
 }
