@@ -1,9 +1,11 @@
 // One full game frame while two computer players fight: erase, both updates,
 // the droplets, both draws into the back buffer and the flip to the screen
 // bitmap. A decided fight is restarted (outside the timing) so every measured
-// frame belongs to a fight or its ending.
+// frame belongs to a fight or its ending. Every figure is also given as a
+// multiple of one plain copy of the back buffer ("copies").
 #include <benchmark/benchmark.h>
 
+#include "bench_ratio.h"
 #include "fight_sim.h"
 #include "fighter/fighter.h"
 #include "shared/common.h"
@@ -18,31 +20,81 @@ void StartFight(TFightSim& Sim) {
   Sim.Frame();  // the countdown ends: the fight is on
 }
 
-// Arguments: the two skills.
-void BM_GameFrameFighting(benchmark::State& State) {
-  TFightSim Sim(1);
+// Both figures computer players of the benchmark's two skills, fighting.
+void SetUpFight(TFightSim& Sim, const benchmark::State& State) {
   for (int32_t P = 1; P <= 2; ++P) {
     Sim.Fighter(P)->Computer = true;
     Sim.Fighter(P)->Skill = static_cast<int32_t>(State.range(P - 1));
   }
   StartFight(Sim);
+}
+
+// Arguments: the two skills.
+void BM_GameFrameFighting(benchmark::State& State) {
+  TFightSim Sim(1);
+  SetUpFight(Sim, State);
   int64_t Fights = 1;
+  bench::TLoopTimer Loop;
   for (auto _ : State) {
     Sim.Clock().Advance(FrameMs);
     Sim.Frame();
     if (GameState == gsNoFight) {
       State.PauseTiming();
+      Loop.Pause();
       StartFight(Sim);
       ++Fights;
+      Loop.Resume();
       State.ResumeTiming();
     }
     benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
   }
+  State.counters["copies"] = bench::CopiesPerIteration(Loop);
   State.counters["fps"] = benchmark::Counter(static_cast<double>(State.iterations()),
                                              benchmark::Counter::kIsRate);
   State.counters["fights"] = static_cast<double>(Fights);
 }
-BENCHMARK(BM_GameFrameFighting)->Args({0, 0})->Args({3, 3})->Args({0, 3});
+
+// The same frames, each step timed on its own, in copies: logic (the tick,
+// the end of a fight, both updates with the droplets, the countdown), erase,
+// draw, flip, and logic with drawing (the frame without its flip).
+void BM_GameFrameSplit(benchmark::State& State) {
+  TFightSim Sim(1);
+  SetUpFight(Sim, State);
+  double Logic = 0, Erase = 0, Draw = 0, Flip = 0;
+  bench::TLoopTimer Loop;
+  const auto Timed = [](double& Sum, auto Step) {
+    const auto Start = bench::TClock::now();
+    Step();
+    Sum += bench::SecondsSince(Start);
+  };
+  for (auto _ : State) {
+    Sim.Clock().Advance(FrameMs);
+    Timed(Logic, [&] { Sim.BeginFrame(); });
+    Timed(Erase, [&] { Sim.EraseStep(); });
+    Timed(Logic, [&] { Sim.UpdateStep(); });
+    Timed(Draw, [&] { Sim.DrawStep(); });
+    Timed(Flip, [&] { Sim.FlipStep(); });
+    if (GameState == gsCountdown) Timed(Draw, [&] { Sim.CountdownStep(); });
+    if (GameState == gsNoFight) {
+      State.PauseTiming();
+      Loop.Pause();
+      StartFight(Sim);
+      Loop.Resume();
+      State.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
+  }
+  State.counters["copies"] = bench::CopiesPerIteration(Loop);
+  State.counters["logic"] = bench::CopiesOfPart(Logic);
+  State.counters["erase"] = bench::CopiesOfPart(Erase);
+  State.counters["draw"] = bench::CopiesOfPart(Draw);
+  State.counters["flip"] = bench::CopiesOfPart(Flip);
+  State.counters["no_flip"] = bench::CopiesOfPart(Logic + Erase + Draw);
+}
+
+BENCHMARK(bench::BM_BackBufferCopy);
+BENCHMARK(BM_GameFrameFighting)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}});
+BENCHMARK(BM_GameFrameSplit)->Args({0, 0})->Args({3, 3})->Args({0, 3});
 
 }  // namespace
 

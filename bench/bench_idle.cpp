@@ -1,7 +1,8 @@
 // The cost of one frame of the main loop in game mode: the game frame without
 // a window, then the same frame run by the real window's idle handler (the
 // flip goes to the paint box), and that frame with its paint on the offscreen
-// platform.
+// platform. Every figure is also given as a multiple of one plain copy of the
+// back buffer ("copies").
 #include <QApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_ratio.h"
 #include "fight_sim.h"
 #include "fighter/fighter.h"
 #include "platform/canvas.h"
@@ -26,12 +28,15 @@ constexpr uint32_t FrameMs = 5;
 // stand, as they do in the window below.
 void BM_GameFrameWithoutWindow(benchmark::State& State) {
   TFightSim Sim(1, 1000);
+  bench::TLoopTimer Loop;
   for (auto _ : State) {
     Sim.Clock().Advance(FrameMs);
     Sim.Frame();
     benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
   }
+  State.counters["copies"] = bench::CopiesPerIteration(Loop);
 }
+BENCHMARK(bench::BM_BackBufferCopy);
 BENCHMARK(BM_GameFrameWithoutWindow);
 
 // The idle handler of the real window: the same frame plus the copy of the
@@ -40,27 +45,39 @@ void BM_IdleFrame(benchmark::State& State) {
   ManualClock Clock(1000);
   auto Form = std::make_unique<TForm1>();
   Form->IdleTimer->stop();
+  bench::TLoopTimer Loop;
   for (auto _ : State) {
     Clock.Advance(FrameMs);
     Form->AppIdle();
     benchmark::DoNotOptimize(Form->FrontBuff->Image().constBits());
   }
+  State.counters["copies"] = bench::CopiesPerIteration(Loop);
 }
 BENCHMARK(BM_IdleFrame);
 
 // As above, with the window shown and the repaint that the flip asks for
-// delivered, as the event loop does between two idle calls.
+// delivered, as the event loop does between two idle calls; the frame and
+// the paint are also timed apart.
 void BM_IdleFrameWithPaint(benchmark::State& State) {
   ManualClock Clock(1000);
   auto Form = std::make_unique<TForm1>();
   Form->IdleTimer->stop();
   Form->show();
   QApplication::processEvents();
+  double Frame = 0, Paint = 0;
+  bench::TLoopTimer Loop;
   for (auto _ : State) {
     Clock.Advance(FrameMs);
+    auto Start = bench::TClock::now();
     Form->AppIdle();
+    Frame += bench::SecondsSince(Start);
+    Start = bench::TClock::now();
     QApplication::processEvents();
+    Paint += bench::SecondsSince(Start);
   }
+  State.counters["copies"] = bench::CopiesPerIteration(Loop);
+  State.counters["frame"] = bench::CopiesOfPart(Frame);
+  State.counters["paint"] = bench::CopiesOfPart(Paint);
 }
 BENCHMARK(BM_IdleFrameWithPaint);
 

@@ -121,23 +121,43 @@ void TFightSim::NewFight() {
 }
 
 void TFightSim::Frame() {
+  BeginFrame();
+  EraseStep();
+  UpdateStep();
+  DrawStep();
+  FlipStep();
+  if (GameState == gsCountdown) CountdownStep();
+}
+
+void TFightSim::BeginFrame() {
   CurrentTick = GetTickCount();
   FBoundsBreak.clear();
   if (GameState == gsFighting && (FF1->Health == 0 || FF2->Health == 0)) GameState = gsDecided;
-  // Erase first: the rectangles are those drawn in the last frame.
+}
+
+// First in the frame: the rectangles are those drawn in the last frame.
+void TFightSim::EraseStep() {
   FF1->Erase();
   FF2->Erase();
   DropletList->Erase();
+}
+
+void TFightSim::UpdateStep() {
   FF1->Update();
   CheckBounds(*FF1);
   FF2->Update();
   CheckBounds(*FF2);
   DropletList->Update();
+}
+
+void TFightSim::DrawStep() {
   FF1->Draw();
   FF2->Draw();
   DropletList->Draw();
+}
+
+void TFightSim::FlipStep() {
   BitBlt(FrontCanvas, 0, 0, ArenaWidth, ArenaHeight, BackCanvas, 0, 0);
-  if (GameState == gsCountdown) CountdownStep();
 }
 
 void TFightSim::CountdownStep() {

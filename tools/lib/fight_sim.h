@@ -60,8 +60,18 @@ class TFightSim {
 
   // The main window's "New fight!": figures reset, countdown started.
   void NewFight();
-  // One game frame of the main loop at the clock's current tick.
+  // One game frame of the main loop at the clock's current tick: the steps
+  // below in this order.
   void Frame();
+  // The frame's steps, public so the frame benchmark can time each one.
+  // BeginFrame: the tick and the end of a decided fight.
+  void BeginFrame();
+  void EraseStep();
+  void UpdateStep();
+  void DrawStep();
+  void FlipStep();
+  // The countdown's texts, after the flip.
+  void CountdownStep();
   // Breaks of the game's invariants, checked by Frame; empty when all hold.
   std::string CheckFrame() const;
   // Both figures become computer players of the given skills, then one fight
@@ -76,7 +86,6 @@ class TFightSim {
   uint32_t FightStartTick() const { return FFightStart; }
 
  private:
-  void CountdownStep();
   void CheckBounds(const TFighter& F);
   uint32_t NextStep(const TFightConfig& Config);
 
