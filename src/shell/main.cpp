@@ -372,7 +372,12 @@ void TForm1::FormKeyUp(uint16_t Key) {
 
 void TForm1::Options1Click() {
   Paused = true;
+  // No frame runs while paused, so the loop need not spin through the dialog;
+  // the first frame after it samples the tick afresh as always.
+  const bool Looping = IdleTimer != nullptr && IdleTimer->isActive();
+  if (Looping) IdleTimer->stop();
   if (Form3 != nullptr) Form3->exec();
+  if (Looping) IdleTimer->start();
   Paused = false;
 }
 

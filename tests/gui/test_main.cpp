@@ -648,6 +648,34 @@ TEST_F(MainWindowTest, OptionsDialogIsShownWithTheLoopPaused) {
   EXPECT_FALSE(Paused);
 }
 
+TEST_F(MainWindowTest, OptionsDialogStopsTheIdleLoopUntilItCloses) {
+  Form3 = new TForm3(Form);
+  Form->IdleTimer->start();
+  bool LoopStopped = false;
+  uint32_t TickWhileShown = 0;
+  QTimer::singleShot(0, Form3, [&] {
+    LoopStopped = !Form->IdleTimer->isActive();
+    Clock.Advance(500);
+    for (int I = 0; I < 20; ++I) QApplication::processEvents();
+    TickWhileShown = CurrentTick;
+    Form3->reject();
+  });
+  const uint32_t Before = CurrentTick;
+  Form->Options1->trigger();
+  EXPECT_TRUE(LoopStopped);
+  EXPECT_EQ(TickWhileShown, Before) << "no idle call while the dialog is shown";
+  EXPECT_TRUE(Form->IdleTimer->isActive());
+  Clock.Advance(10);
+  QApplication::processEvents();
+  EXPECT_EQ(CurrentTick, Clock.Now()) << "frames run again after it";
+  Form->IdleTimer->stop();
+
+  // A loop that was not running stays as it was.
+  QTimer::singleShot(0, Form3, [&] { Form3->reject(); });
+  Form->Options1->trigger();
+  EXPECT_FALSE(Form->IdleTimer->isActive());
+}
+
 TEST_F(MainWindowTest, WebLinksOpenTheirAddresses) {
   UrlRecorder Recorder;
   QDesktopServices::setUrlHandler("https", &Recorder, "Open");
