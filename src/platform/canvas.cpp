@@ -61,6 +61,20 @@ inline void PutPixel(QImage* Img, int32_t X, int32_t Y, QRgb C) {
   reinterpret_cast<QRgb*>(Img->scanLine(Y))[X] = C;
 }
 
+// Far beyond the edge of any bitmap, with room for a few pixels of arithmetic
+// either way. Pixel bounds of a shape are held within it before they become
+// integers: a shape that reaches further out (a droplet back after an hour)
+// cannot be seen there, and the conversion of a larger value is undefined.
+constexpr double FarOff = 1 << 30;
+
+inline int32_t FloorPixel(double V) {
+  return static_cast<int32_t>(std::floor(std::clamp(V, -FarOff, FarOff)));
+}
+
+inline int32_t CeilPixel(double V) {
+  return static_cast<int32_t>(std::ceil(std::clamp(V, -FarOff, FarOff)));
+}
+
 // The pixels of a row whose centres lie within Half of Centre: [First, Last).
 // Empty when Half is negative.
 inline void CentreSpan(double Centre, double Half, int32_t& First, int32_t& Last) {
@@ -71,8 +85,47 @@ inline void CentreSpan(double Centre, double Half, int32_t& First, int32_t& Last
   // Centre of pixel i is i + 0.5; a small tolerance keeps exact boundary
   // cases (a 2 by 2 disc) from depending on the last bit of a square root.
   constexpr double Eps = 1e-9;
-  First = static_cast<int32_t>(std::ceil(Centre - Half - 0.5 - Eps));
-  Last = static_cast<int32_t>(std::floor(Centre + Half - 0.5 + Eps)) + 1;
+  First = CeilPixel(Centre - Half - 0.5 - Eps);
+  Last = FloorPixel(Centre + Half - 0.5 + Eps) + 1;
+}
+
+// Bresenham's one-pixel line from A, leaving out the end pixel B, so that a
+// polyline paints each shared corner once. The major axis advances one pixel
+// a step and the minor one, after I steps, by I * DMinor / DMajor rounded with
+// halves going on: exactly the pixels the usual error walk visits. Computing
+// them per step lets a line from far off start at the bitmap's edge, and 64
+// bits hold every difference of two coordinates.
+void ThinLine(QImage* Img, TPoint A, TPoint B, QRgb C) {
+  const int64_t DX = static_cast<int64_t>(B.X) - A.X;
+  const int64_t DY = static_cast<int64_t>(B.Y) - A.Y;
+  const bool XMajor = std::abs(DX) >= std::abs(DY);
+  const int64_t Major = XMajor ? DX : DY, Minor = XMajor ? DY : DX;
+  const int64_t DMajor = std::abs(Major), DMinor = std::abs(Minor);
+  if (DMajor == 0) return;
+  const int64_t SMajor = Major > 0 ? 1 : -1, SMinor = Minor >= 0 ? 1 : -1;
+  const int64_t Major0 = XMajor ? A.X : A.Y, Minor0 = XMajor ? A.Y : A.X;
+  const int64_t MajorExtent = XMajor ? Img->width() : Img->height();
+  const int64_t MinorExtent = XMajor ? Img->height() : Img->width();
+  // The steps whose major coordinate lies on the bitmap.
+  int64_t First = SMajor > 0 ? -Major0 : Major0 - (MajorExtent - 1);
+  int64_t Last = SMajor > 0 ? MajorExtent - Major0 : Major0 + 1;
+  First = std::max<int64_t>(First, 0);
+  Last = std::min(Last, DMajor);
+  for (int64_t I = First; I < Last; ++I) {
+    // Below 2^64: both factors are below 2^32.
+    const uint64_t P = static_cast<uint64_t>(DMinor) * static_cast<uint64_t>(I);
+    const auto Q = static_cast<int64_t>(P / static_cast<uint64_t>(DMajor) +
+                                        (2 * (P % static_cast<uint64_t>(DMajor)) >=
+                                         static_cast<uint64_t>(DMajor)));
+    const int64_t M = Major0 + SMajor * I, N = Minor0 + SMinor * Q;
+    if (N < 0 || N >= MinorExtent) continue;
+    const auto PM = static_cast<int32_t>(M), PN = static_cast<int32_t>(N);
+    if (XMajor) {
+      PutPixel(Img, PM, PN, C);
+    } else {
+      PutPixel(Img, PN, PM, C);
+    }
+  }
 }
 
 // Half the width, at row-centre offset DY, of the ellipse with radii A and B;
@@ -186,10 +239,11 @@ void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   if (!Fill && !Outline) return;
   EnsureDirect32(FTarget);
 
-  const double CX = (X1 + X2) / 2.0;
-  const double CY = (Y1 + Y2) / 2.0;
-  const double A = (X2 - X1) / 2.0;
-  const double B = (Y2 - Y1) / 2.0;
+  // In floating point: the sum or span of two far-off corners overflows an int.
+  const double CX = (static_cast<double>(X1) + X2) / 2.0;
+  const double CY = (static_cast<double>(Y1) + Y2) / 2.0;
+  const double A = (static_cast<double>(X2) - X1) / 2.0;
+  const double B = (static_cast<double>(Y2) - Y1) / 2.0;
   const QRgb BrushC = ToQRgb(Brush.Color);
   const QRgb PenC = ToQRgb(Pen.Color);
   const int32_t W = std::max(Pen.Width, 1);
@@ -231,8 +285,8 @@ void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   // about the ellipse, over the brush's fill of the ellipse itself.
   const double H = W / 2.0;
   const double OA = A + H, OB = B + H, IA = A - H, IB = B - H;
-  const auto Top = static_cast<int32_t>(std::floor(CY - OB));
-  const auto Bottom = static_cast<int32_t>(std::ceil(CY + OB));
+  const int32_t Top = FloorPixel(CY - OB);
+  const int32_t Bottom = CeilPixel(CY + OB);
   for (int32_t Y = std::max(Top, 0); Y < std::min(Bottom, FTarget->height()); ++Y) {
     int32_t O0, O1, I0, I1;
     DiscSpan(Y, OA, OB, O0, O1);
@@ -259,24 +313,7 @@ void TCanvas::LineTo(int32_t X, int32_t Y) {
   const QRgb C = ToQRgb(Pen.Color);
 
   if (Pen.Width <= 1) {
-    // Bresenham from the start, stopping before the end pixel, so a polyline
-    // paints each shared corner once.
-    int32_t X0 = From.X, Y0 = From.Y;
-    const int32_t DX = std::abs(X - X0), DY = -std::abs(Y - Y0);
-    const int32_t SX = X0 < X ? 1 : -1, SY = Y0 < Y ? 1 : -1;
-    int32_t Err = DX + DY;
-    while (X0 != X || Y0 != Y) {
-      PutPixel(FTarget, X0, Y0, C);
-      const int32_t E2 = 2 * Err;
-      if (E2 >= DY) {
-        Err += DY;
-        X0 += SX;
-      }
-      if (E2 <= DX) {
-        Err += DX;
-        Y0 += SY;
-      }
-    }
+    ThinLine(FTarget, From, FPenPos, C);
     return;
   }
 
@@ -292,8 +329,8 @@ void TCanvas::LineTo(int32_t X, int32_t Y) {
   const double Len2 = VX * VX + VY * VY;
   const double R2 = R * R + 1e-9;
   const double Len = std::sqrt(Len2);
-  const auto Top = static_cast<int32_t>(std::floor(std::min(AY, BY) - R));
-  const auto Bottom = static_cast<int32_t>(std::ceil(std::max(AY, BY) + R));
+  const int32_t Top = FloorPixel(std::min(AY, BY) - R);
+  const int32_t Bottom = CeilPixel(std::max(AY, BY) + R);
   for (int32_t PY = std::max(Top, 0); PY < std::min(Bottom, FTarget->height()); ++PY) {
     // The shape is convex, so a row meets it in one run: the union of what
     // the two end discs and the band between them cover of the row.
@@ -332,8 +369,8 @@ void TCanvas::LineTo(int32_t X, int32_t Y) {
     }
     if (Lo > Hi) continue;
     constexpr double Eps = 1e-9;
-    const auto First = static_cast<int32_t>(std::ceil(Lo - 0.5 - Eps));
-    const auto Last = static_cast<int32_t>(std::floor(Hi - 0.5 + Eps)) + 1;
+    const int32_t First = CeilPixel(Lo - 0.5 - Eps);
+    const int32_t Last = FloorPixel(Hi - 0.5 + Eps) + 1;
     FillSpan(FTarget, PY, First, Last, C);
   }
 }
@@ -355,12 +392,21 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
   if (FTarget->isNull()) return;
   const TResolvedFont& RF = CurrentFont(Font);
   const QString S = QString::fromStdString(Text);
+  const int32_t Advance = RF.Metrics.horizontalAdvance(S);
+  const int32_t Cell = RF.Metrics.height();
+  // Text wholly off the bitmap is left out, so that the painter's own int
+  // arithmetic never meets a far-off position; the margin of a cell's height
+  // keeps glyphs that overhang their cell.
+  const int64_t Margin = Cell;
+  if (X >= FTarget->width() + Margin || Y >= FTarget->height() + Margin ||
+      static_cast<int64_t>(X) + Advance + Margin <= 0 || static_cast<int64_t>(Y) + Cell + Margin <= 0) {
+    return;
+  }
   QPainter P(FTarget);
   P.setRenderHint(QPainter::Antialiasing, false);
   P.setRenderHint(QPainter::TextAntialiasing, false);
   if (Brush.Style != bsClear) {
-    P.fillRect(X, Y, RF.Metrics.horizontalAdvance(S), RF.Metrics.height(),
-               QColor::fromRgb(ToQRgb(Brush.Color)));
+    P.fillRect(X, Y, Advance, Cell, QColor::fromRgb(ToQRgb(Brush.Color)));
   }
   P.setFont(RF.Font);
   P.setPen(QColor::fromRgb(ToQRgb(Font.Color)));

@@ -192,6 +192,29 @@ TEST_F(DropletCanvases, EraseCopiesNothingForAnEmptyListOrDropletsAllOffOneSide)
     for (int32_t Y : {0, 100, 249}) EXPECT_EQ(BackCanvas->Pixel(X, Y), clWhite) << X << "," << Y;
 }
 
+// After about 45 minutes without a frame a droplet is held at y 2^30, where
+// the sum of its box's corners no longer fits an int.
+TEST_F(DropletCanvases, ADropletBackAfterLongWithoutFramesIsDrawnAndErasedWithoutOverflow) {
+  const uint32_t Elapsed[] = {45u * 60 * 1000, 4u * 60 * 60 * 1000, 0xFFFFFFFFu};
+  for (uint32_t T : Elapsed) {
+    ManualClock Clock(1000);
+    TDropletList List;
+    List.Splash(300, 100, -80, -120);
+    List.Add(new TDroplet(300, 100, 6, -2000, -1000000));  // flung far up and left
+    List.Items(SplashDroplets)->LifeTime = DropletLifeTime;
+    Clock.Advance(T);
+    List.Erase();
+    List.Update();
+    EXPECT_EQ(List.Items(0)->Y, 1 << 30) << T;
+    List.Draw();
+    int32_t Red = 0;
+    for (int32_t X = 0; X < ArenaWidth; ++X)
+      for (int32_t Y = 0; Y < ArenaHeight; ++Y) Red += BackCanvas->Pixel(X, Y) == clRed;
+    EXPECT_EQ(Red, 0) << T;
+    List.Erase();
+  }
+}
+
 TEST_F(DropletCanvases, ListDrawsEveryDropletDeadOnesIncludedLaterOnTop) {
   TDropletList List;
   List.Add(new TDroplet(10, 10, 4, 0, 0));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,14 @@ std::string Rows(std::initializer_list<const char*> Lines) {
   std::string S;
   for (const char* L : Lines) S += std::string(L) + '\n';
   return S;
+}
+
+// A small fixed sequence of draws below N, so generated cases repeat from run to run.
+std::function<int32_t(int32_t)> CaseDraws(uint32_t Seed) {
+  return [Seed](int32_t N) mutable {
+    Seed = Seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((Seed >> 8) % static_cast<uint32_t>(N));
+  };
 }
 
 int CountColour(TBitmap& B, TColor C) {
@@ -275,11 +286,7 @@ TEST(Canvas, WideLinesMeetInARoundJoin) {
 // every direction, lengths from zero and widths odd and even, partly outside
 // the bitmap.
 TEST(Canvas, WideLineCoversExactlyThePixelsWithinHalfItsWidth) {
-  uint32_t Seed = 12345;
-  const auto Next = [&](int32_t N) {
-    Seed = Seed * 1103515245u + 12345u;
-    return static_cast<int32_t>((Seed >> 8) % static_cast<uint32_t>(N));
-  };
+  auto Next = CaseDraws(12345);
   for (int Case = 0; Case < 300; ++Case) {
     const int32_t W = 2 + Next(15);
     const TPoint A{Next(50) - 5, Next(50) - 5};
@@ -304,6 +311,118 @@ TEST(Canvas, WideLineCoversExactlyThePixelsWithinHalfItsWidth) {
       }
     EXPECT_EQ(Wrong, 0) << "width " << W << " from " << A.X << "," << A.Y << " to " << B.X << ","
                         << B.Y;
+  }
+}
+
+// Against the usual incremental error walk, over lines of every direction,
+// partly or wholly outside the bitmap.
+TEST(Canvas, ThinLinePaintsThePixelsOfTheErrorWalk) {
+  auto Next = CaseDraws(777);
+  for (int Case = 0; Case < 400; ++Case) {
+    const TPoint A{Next(60) - 10, Next(60) - 10};
+    const TPoint B{Next(60) - 10, Next(60) - 10};
+    TBitmap Bmp(40, 40), Expected(40, 40);
+    Bmp.Canvas()->MoveTo(A.X, A.Y);
+    Bmp.Canvas()->LineTo(B.X, B.Y);
+    int32_t X = A.X, Y = A.Y;
+    const int32_t DX = std::abs(B.X - X), DY = -std::abs(B.Y - Y);
+    const int32_t SX = X < B.X ? 1 : -1, SY = Y < B.Y ? 1 : -1;
+    int32_t Err = DX + DY;
+    while (X != B.X || Y != B.Y) {
+      Expected.Canvas()->SetPixel(X, Y, clBlack);
+      const int32_t E2 = 2 * Err;
+      if (E2 >= DY) Err += DY, X += SX;
+      if (E2 <= DX) Err += DX, Y += SY;
+    }
+    EXPECT_EQ(Bmp.Image(), Expected.Image())
+        << "from " << A.X << "," << A.Y << " to " << B.X << "," << B.Y;
+  }
+}
+
+// Shapes may come from anywhere in the int range (a droplet left in flight for
+// an hour is held at 2^30): what reaches the bitmap is drawn, the rest is cut
+// off, and no sum or span of two coordinates overflows.
+TEST(Canvas, ShapesFromFarOffCoordinatesDrawWhatReachesTheBitmap) {
+  constexpr int32_t Min = INT32_MIN, Max = INT32_MAX;
+  struct Case {
+    const char* Name;
+    std::function<void(TCanvas*)> Draw;
+    std::string Expected;
+  };
+  const auto Line = [](int32_t Width, TPoint From, TPoint To) {
+    return [=](TCanvas* C) {
+      C->Pen.Width = Width;
+      C->MoveTo(From.X, From.Y);
+      C->LineTo(To.X, To.Y);
+    };
+  };
+  const std::string White = Rows({"......", "......", "......", "......", "......", "......"});
+  const std::vector<Case> Cases = {
+      {"a disc over the whole int range covers the bitmap",
+       [=](TCanvas* C) {
+         C->Pen.Style = psClear;
+         C->Ellipse(Min, -20, Max, 26);
+       },
+       Rows({"rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr"})},
+      {"a wide outline over the whole int range crosses the top rows",
+       [=](TCanvas* C) {
+         C->Pen.Width = 8;
+         C->Brush.Style = bsClear;
+         C->Ellipse(Min, 0, Max, Max);
+       },
+       Rows({"######", "######", "######", "######", "......", "......"})},
+      {"a thin outline over the whole int range is its top row",
+       [=](TCanvas* C) {
+         C->Brush.Style = bsClear;
+         C->Ellipse(Min, 2, Max, Max);
+       },
+       Rows({"......", "......", "######", "......", "......", "......"})},
+      {"a disc at the far corner is not seen",
+       [=](TCanvas* C) { C->Ellipse(Max - 6, Max - 6, Max, Max); }, White},
+      {"a wide outline around the whole int range leaves the bitmap to its fill",
+       [=](TCanvas* C) {
+         C->Pen.Width = 8;
+         C->Ellipse(Min, Min, Max, Max);
+       },
+       Rows({"rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr"})},
+      {"a thin line across the whole int range", Line(1, {Min, 1}, {Max, 1}),
+       Rows({"......", "######", "......", "......", "......", "......"})},
+      {"a thin line from far off reaches the bitmap on its own slope",
+       Line(1, {-2000000000, 0}, {2000000000, 4}),
+       Rows({"......", "......", "######", "......", "......", "......"})},
+      {"a thin line from far off along the diagonal", Line(1, {-1000000000, -1000000000}, {4, 4}),
+       Rows({"#.....", ".#....", "..#...", "...#..", "......", "......"})},
+      {"a thin line far off", Line(1, {Max, Min}, {Min, Min}), White},
+      {"a wide line to the far right", Line(2, {-5, 3}, {Max, 3}),
+       Rows({"......", "......", "######", "######", "......", "......"})},
+      {"a wide line along the diagonal of the whole int range", Line(3, {Min, Min}, {Max, Max}),
+       Rows({"###...", "####..", "#####.", ".#####", "..####", "...###"})},
+      {"a wide upright line over the whole int range", Line(3, {3, Min}, {3, Max}),
+       Rows({"..###.", "..###.", "..###.", "..###.", "..###.", "..###."})},
+      {"a wide line far off", Line(8, {Min, Max}, {Max, Max}), White},
+      {"rectangles over the whole int range",
+       [=](TCanvas* C) {
+         C->Brush.Color = clGreen;
+         C->FillRect(Rect(Min, 4, Max, Max));
+         C->Brush.Color = clBlue;
+         C->FrameRect(Rect(Min, 1, Max, 3));
+         C->FrameRect(Rect(Min, Min, Max, Max));
+       },
+       Rows({"......", "bbbbbb", "bbbbbb", "......", "gggggg", "gggggg"})},
+      {"text far off on every side",
+       [=](TCanvas* C) {
+         for (const auto& [X, Y] : std::vector<TPoint>{{Max, 0}, {0, Max}, {Min, 0}, {0, Min},
+                                                       {Max, Max}, {Min, Min}}) {
+           C->TextOut(X, Y, "Ready");
+         }
+       },
+       White},
+  };
+  for (const auto& C : Cases) {
+    TBitmap B(6, 6);
+    B.Canvas()->Brush.Color = clRed;
+    C.Draw(B.Canvas());
+    EXPECT_EQ(Picture(B), C.Expected) << C.Name;
   }
 }
 
