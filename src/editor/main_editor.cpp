@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/guard.h"
 #include "platform/message_box.h"
+#include "platform/modal.h"
 #include "platform/spin_edit.h"
 #include "shared/common.h"
 #include "shared/phases.h"
@@ -386,7 +387,7 @@ void TForm1::NewPhaseClick() {
   Form2->Name->setText(QStringLiteral("Unknown"));
   Form2->NumPos->SetValue(NewPhaseCount);
   Form2->PosTime->SetValue(NewPhaseTime);
-  if (Form2->exec() != QDialog::Accepted) return;
+  if (ExecModal(*Form2) != QDialog::Accepted) return;
   const std::string Name = Form2->PhaseName();
   const int32_t Count = Form2->NumPos->Value();
   const int32_t Time = Form2->PosTime->Value();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/guard.h"
+#include "platform/modal.h"
 
 namespace {
 std::function<void(const std::string&)>& Sink() {
@@ -25,5 +26,5 @@ void ShowExceptionMessage(const std::string& Message) {
   }
   QMessageBox Box(QMessageBox::Critical, QStringLiteral("Zembrat"), QString::fromStdString(Message),
                   QMessageBox::Ok, QApplication::activeWindow());
-  Box.exec();
+  ExecModal(Box);
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/modal.h"
+
 namespace {
 std::function<void(const std::string&)> MessageSink;
 }  // namespace
@@ -14,7 +16,7 @@ void ShowMessage(const std::string& Text) {
   }
   QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Zembrat"), QString::fromStdString(Text),
                   QMessageBox::Ok, QApplication::activeWindow());
-  Box.exec();
+  ExecModal(Box);
 }
 
 void SetMessageSink(std::function<void(const std::string&)> Sink) { MessageSink = std::move(Sink); }

@@ -20,6 +20,7 @@
 #include "fighter/fighter.h"
 #include "pictures/pictures.h"
 #include "platform/guard.h"
+#include "platform/modal.h"
 #include "platform/menu_bar_style.h"
 #include "platform/tick.h"
 #include "platform/web.h"
@@ -376,7 +377,7 @@ void TForm1::Options1Click() {
   // the first frame after it samples the tick afresh as always.
   const bool Looping = IdleTimer != nullptr && IdleTimer->isActive();
   if (Looping) IdleTimer->stop();
-  if (Form3 != nullptr) Form3->exec();
+  if (Form3 != nullptr) ExecModal(*Form3);
   if (Looping) IdleTimer->start();
   Paused = false;
 }

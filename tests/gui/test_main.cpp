@@ -7,14 +7,18 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "editor/NewPhase.h"
 #include "editor/editor.h"
 #include "effects/blood.h"
 #include "effects/sound.h"
@@ -631,6 +635,60 @@ TEST_F(MainWindowTest, ActivationGivesTheFiguresTheOptionsColours) {
   QApplication::sendEvent(Form, &Activate);
   EXPECT_EQ(Fighter1->Color, 0x0000C0u);
   EXPECT_EQ(Fighter2->Color, 0xC00000u);
+}
+
+// Whatever closes one of the program's dialogs, the main window gets the
+// keyboard focus back and runs its activation, which gives the figures the
+// swatch colours as they stand; no window manager hands the focus back here.
+TEST_F(MainWindowTest, EveryDialogGivesTheMainWindowTheFocusAndItsActivationBack) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  Form3 = new TForm3(Form);
+  Form2 = new TForm2(Form);
+  EditorInitialization();
+  const TColor Swatch = 0x4080C0;
+  struct Case {
+    const char* What;
+    std::function<void()> Run;                 // opens the dialog
+    std::function<void(QWidget*)> Close;       // closes it once it is active
+  };
+  auto CloseBox = [](QWidget* D) { D->close(); };
+  auto ShowOptions = [this] { Form->Options1->trigger(); };
+  auto ShowNewPhase = [this] {
+    Form->EditItemClick();
+    Form->NewPhase->click();
+    Form->GameItemClick();
+  };
+  const Case Cases[] = {
+      {"Options, Apply", ShowOptions, [](QWidget*) { Form3->Button1->click(); }},
+      {"Options, Cancel", ShowOptions, [](QWidget*) { Form3->Button2->click(); }},
+      {"Options, close box", ShowOptions, CloseBox},
+      {"new phase, Ok", ShowNewPhase, [](QWidget*) { Form2->Button1->click(); }},
+      {"new phase, Cancel", ShowNewPhase, [](QWidget*) { Form2->Button2->click(); }},
+      {"new phase, close box", ShowNewPhase, CloseBox},
+      {"message box", [this] { Form->SpeedButton5Click(); }, CloseBox},
+  };
+  for (const Case& C : Cases) {
+    Fighter1->Color = 0;
+    bool Shown = false;
+    QTimer::singleShot(0, Form, [&] {
+      QWidget* Dialog = QApplication::activeModalWidget();
+      Shown = Dialog != nullptr && QTest::qWaitForWindowActive(Dialog);
+      Form3->p1_color->SetBrushColor(Swatch);
+      if (Dialog != nullptr) C.Close(Dialog);
+    });
+    C.Run();
+    EXPECT_TRUE(Shown) << C.What;
+    // The activation comes as a window-system event: it may take a moment.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == Form; }))
+        << C.What;
+    EXPECT_EQ(Fighter1->Color, Form3->p1_color->BrushColor()) << C.What;
+    EXPECT_NE(Fighter1->Color, 0u) << C.What;
+  }
+  delete Form2;
+  Form2 = nullptr;
+  EditorFinalization();
 }
 
 TEST_F(MainWindowTest, OptionsDialogIsShownWithTheLoopPaused) {
