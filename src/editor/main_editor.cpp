@@ -163,6 +163,12 @@ void TForm1::BuildEditBar() {
   PhaseBox->setEditable(true);
   // Typed names must not become items.
   PhaseBox->setInsertPolicy(QComboBox::NoInsert);
+  // Only a name typed exactly shows a phase: no completion of what is typed,
+  // and no lookup of the text on Enter or when the box loses the focus, since
+  // the box's own lookup ignores case and would pick another phase.
+  PhaseBox->setCompleter(nullptr);
+  QObject::disconnect(PhaseBox->lineEdit(), SIGNAL(returnPressed()), PhaseBox, nullptr);
+  QObject::disconnect(PhaseBox->lineEdit(), SIGNAL(editingFinished()), PhaseBox, nullptr);
   PhaseBox->setToolTip(QStringLiteral("Chose an animation"));
   PhaseBox->setGeometry(Left, EditBarTop, 145, SpeedButtonHeight);
   Left += 145;

@@ -1,6 +1,7 @@
 // The main window's editor mode on the offscreen platform: entering and
 // leaving, the tool bar, the position buttons, the time control, playback on
 // a manual clock, and the editor frame.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -352,6 +353,67 @@ TEST_F(EditorModeTest, KeysTypedIntoThePhaseBoxShowAPhaseOnlyOnceItsWholeNameIsT
   EXPECT_EQ(EditFighter->Phase, Three);
   QTest::keyClicks(Edit, QStringLiteral("Pos"));
   EXPECT_EQ(EditFighter->Phase, PhaseLib->Find("BasicPos"));
+}
+
+// Typed into the phase box of the shown, focused window, as a user types: no
+// name is completed, case counts, and neither Enter nor leaving the box looks
+// a name up; only the exact name or a pick from the list shows a phase.
+TEST_F(EditorModeTest, ThePhaseBoxShowsOnlyExactNamesTypedOrPickedInTheFocusedWindow) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  Form->EditItemClick();
+  PhaseLib->AddPhase("basicpos", 2, 100);
+  Form->PhaseBox->addItem(QStringLiteral("basicpos"));
+  PPhase Three = AddAndShow("Three", {100, 200, 300});
+  QLineEdit* Edit = Form->PhaseBox->lineEdit();
+  const struct {
+    const char* Typed;
+    bool Enter, LeaveBox;
+    const char* Shown;  // the phase shown afterwards
+  } Cases[] = {
+      {"Basic", false, false, "Three"},     {"Cr", false, false, "Three"},
+      {"Basic", true, false, "Three"},      {"punchleft", true, false, "Three"},
+      {"punchleft", false, true, "Three"},  {"crouch", true, true, "Three"},
+      {"basicpos", true, false, "basicpos"}, {"BasicPos", true, true, "BasicPos"},
+  };
+  for (const auto& C : Cases) {
+    Form->PhaseBox->setEditText(QStringLiteral("Three"));
+    Form->SpeedButton3->click();  // position 1, so a second showing would show
+    EditFighter->SetOrigin(50, 60);
+    QTest::mouseClick(Edit, Qt::LeftButton);
+    ASSERT_TRUE(Edit->hasFocus()) << C.Typed;
+    Edit->selectAll();
+    QTest::keyClick(Edit, Qt::Key_Backspace);
+    const bool Shows = std::string(C.Shown) != "Three";
+    QTest::keyClicks(Edit, QString::fromUtf8(C.Typed));
+    if (C.Enter) QTest::keyClick(Edit, Qt::Key_Return);
+    if (C.LeaveBox) {
+      Form->FrontBuff->setFocus();
+      QTest::qWait(0);
+      EXPECT_FALSE(Edit->hasFocus()) << C.Typed;
+    }
+    EXPECT_EQ(Edit->text().toStdString(), C.Typed) << C.Typed;
+    EXPECT_EQ(EditFighter->Phase, PhaseLib->Find(C.Shown)) << C.Typed;
+    // Shown once, when the whole name was typed; never again by Enter or by
+    // leaving, which would take the figure back to position 0 and (300, 226).
+    EXPECT_EQ(EditFighter->PosIndex, Shows ? 0 : 1) << C.Typed;
+    EXPECT_EQ(EditFighter->X, Shows ? 300 : 50) << C.Typed;
+  }
+
+  // A pick from the list shows its phase, also the one already shown.
+  for (const char* Picked : {"Crouch", "Crouch"}) {
+    EditFighter->SetOrigin(50, 60);
+    Form->PhaseBox->showPopup();
+    QAbstractItemView* List = Form->PhaseBox->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(List->window()));
+    const QModelIndex Item = List->model()->index(Form->PhaseBox->findText(Picked), 0);
+    List->scrollTo(Item);
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualRect(Item).center());
+    EXPECT_EQ(EditFighter->Phase, PhaseLib->Find(Picked));
+    EXPECT_EQ(EditFighter->X, 300);
+  }
+  EXPECT_NE(EditFighter->Phase, Three);
 }
 
 TEST_F(EditorModeTest, TimeControlShowsClampedTimesAndStoresThemOnlyWhenItsTextChanges) {
