@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 #include "fighter/fighter.h"
 #include "platform/guard.h"
@@ -100,10 +101,19 @@ bool GetLong(const QByteArray& Data, int32_t Off, int32_t& L) {
   return true;
 }
 
+// Only a regular file holds settings: a FIFO, a device or a socket of that
+// name could block the program or is not ours to change.
+// (Qt counts a device as a file, so the system is asked.)
+bool IsSpecialFile(const QFileInfo& Info) {
+  struct stat St {};
+  return stat(QFile::encodeName(Info.filePath()).constData(), &St) == 0 && !S_ISREG(St.st_mode);
+}
+
 // A file without any write permission was made read-only on purpose; it is
 // left alone even by a user (root) whom the system would let replace it.
 bool MayReplace(const QFileInfo& Info) {
   if (!Info.exists()) return true;
+  if (IsSpecialFile(Info)) return false;
   // The mode bits only: the "user" bits are what the system would allow.
   constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
   return Info.isWritable() && (Info.permissions() & AnyWrite);
@@ -544,13 +554,15 @@ void TForm3::SaveOptions() {
   PutLong(Data, SkillBar2->value());
 
   // The file is replaced only by a complete write: a save that fails leaves
-  // the old file as it was. Where no temporary file can be made beside it,
-  // the file itself is written.
-  if (!MayReplace(QFileInfo(QString::fromLatin1(OptionsFileName)))) return;
-  QSaveFile File(QString::fromLatin1(OptionsFileName));
-  File.setDirectWriteFallback(true);
+  // the old file as it was. The written bytes are buffered, so a full disk
+  // shows only when they are flushed. Only where the directory itself cannot
+  // take a temporary file is the file written in place.
+  const QFileInfo Info(QString::fromLatin1(OptionsFileName));
+  if (!MayReplace(Info)) return;
+  QSaveFile File(Info.filePath());
+  File.setDirectWriteFallback(!QFileInfo(Info.absolutePath()).isWritable());
   if (!File.open(QIODevice::WriteOnly)) return;
-  if (File.write(Data) != Data.size()) {
+  if (File.write(Data) != Data.size() || !File.flush()) {
     File.cancelWriting();
     return;
   }
@@ -561,7 +573,8 @@ void TForm3::LoadOptions() {
   // Opened for reading only: a file that can be read but not written still
   // holds the user's settings.
   QFile File(QString::fromLatin1(OptionsFileName));
-  if (!File.open(QIODevice::ReadOnly)) {
+  // Opening a FIFO would wait for a writer for ever.
+  if (IsSpecialFile(QFileInfo(File)) || !File.open(QIODevice::ReadOnly)) {
     SetDefaults();
     SaveOptions();
     return;

@@ -17,9 +17,25 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "fighter/fighter.h"
 #include "shared/common.h"
@@ -281,6 +297,122 @@ TEST_F(OptionsTest, ApplyThatCannotWriteLeavesTheFileAndShowsItsSettings) {
   EXPECT_EQ(Form->p1_color->BrushColor(), 0x0000FFu);
   EXPECT_EQ(Form->Player1_type->ItemIndex(), 0);
   EXPECT_FALSE(Fighter1->Computer);
+}
+
+// "Apply" whose save the file system cannot take whole: the old file stays
+// byte for byte, nothing is left beside it, and the reload shows what the
+// file still holds (Saved's player 1: "Z", red, human).
+void ApplyChangesAndExpectTheFileKept(TForm3* Form, const QByteArray& Saved,
+                                      const QStringList& Others = {}) {
+  Form->KeyList1->SetCells(1, 1, "Y");
+  Form->p1_color->SetBrushColor(0x123456);
+  Form->Player1_type->SetItemIndex(1);
+  Form->Button1Click();
+  EXPECT_EQ(ReadAll(FileName).toHex(' '), Saved.toHex(' '));
+  QStringList Left = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& O : Others) Left.removeAll(O);
+  EXPECT_EQ(Left, QStringList{FileName});
+  EXPECT_EQ(Form->KeyList1->Cells(1, 1), "Z");
+  EXPECT_EQ(Form->p1_color->BrushColor(), 0x0000FFu);
+  EXPECT_EQ(Form->Player1_type->ItemIndex(), 0);
+  EXPECT_FALSE(Fighter1->Computer);
+}
+
+TEST_F(OptionsTest, ApplyOnAFullFileSystemLeavesTheOldFileWhole) {
+  QTemporaryDir Mount;
+  ASSERT_TRUE(Mount.isValid());
+  const QByteArray Where = QFile::encodeName(Mount.path());
+  if (mount("zembrat-test", Where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+  }
+  const QByteArray Saved = OptionsRecord().Bytes();
+  {
+    QDir::setCurrent(Mount.path());
+    WriteAll(FileName, Saved);
+    // Filled to the brim: not one more byte fits.
+    QFile Filler(QStringLiteral("filler"));
+    ASSERT_TRUE(Filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray Block(4096, 'x');
+    while (Filler.write(Block) == Block.size()) {
+    }
+    while (Filler.write("x", 1) == 1) {
+    }
+    Filler.close();
+    Create();
+    ApplyChangesAndExpectTheFileKept(Form, Saved, {QStringLiteral("filler")});
+    QDir::setCurrent(Dir.path());
+  }
+  umount2(Where.constData(), MNT_DETACH);
+}
+
+// The same failure where no file system can be mounted: a file-size limit
+// makes the system refuse the second half of the 100 bytes.
+TEST_F(OptionsTest, ApplyWhoseWriteIsCutShortLeavesTheOldFileWhole) {
+  const QByteArray Saved = OptionsRecord().Bytes();
+  WriteAll(FileName, Saved);
+  Create();
+  rlimit Old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
+  rlimit Small = Old;
+  Small.rlim_cur = 50;
+  const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+  ApplyChangesAndExpectTheFileKept(Form, Saved);
+  setrlimit(RLIMIT_FSIZE, &Old);
+  std::signal(SIGXFSZ, OldHandler);
+}
+
+// A FIFO, a device or a socket named "options.dat" is no settings file: the
+// defaults are taken at once and nothing is written over it.
+TEST_F(OptionsTest, ASpecialFileOfTheNameGivesTheDefaultsAndStaysAsItIs) {
+  enum Kind { Fifo, Device, Socket };
+  for (const Kind K : {Fifo, Device, Socket}) {
+    QFile::remove(FileName);
+    const QByteArray Name = QFile::encodeName(FileName);
+    int SocketFd = -1;
+    if (K == Fifo) ASSERT_EQ(mkfifo(Name.constData(), 0644), 0);
+    // A device node of its own (the numbers of the null device), never a
+    // link to a system device, which a faulty save would replace.
+    if (K == Device && mknod(Name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+      std::fprintf(stderr, "device case skipped: no device node can be made here\n");
+      continue;
+    }
+    if (K == Socket) {
+      SocketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un Address{};
+      Address.sun_family = AF_UNIX;
+      std::strncpy(Address.sun_path, Name.constData(), sizeof(Address.sun_path) - 1);
+      ASSERT_EQ(bind(SocketFd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+    }
+    // Should the load open the FIFO, a writer that comes and goes lets it
+    // go on, so the test reports the wait instead of hanging.
+    std::atomic<bool> Done{false};
+    std::atomic<bool> Waited{false};
+    std::thread Watchdog([&] {
+      for (int I = 0; I < 300 && !Done; ++I) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (Done) return;
+      Waited = true;
+      const int Fd = open(Name.constData(), O_WRONLY | O_NONBLOCK);
+      if (Fd >= 0) close(Fd);
+    });
+    Create();
+    Done = true;
+    Watchdog.join();
+    EXPECT_FALSE(Waited) << "kind " << K;
+    EXPECT_EQ(Form->KeyList1->Cells(1, 1), "Left arrow") << "kind " << K;
+    EXPECT_EQ(Form->p1_color->BrushColor(), 0x008000u) << "kind " << K;
+    EXPECT_TRUE(Fighter1->Computer) << "kind " << K;
+    Form->Button1Click();
+    struct stat St {};
+    ASSERT_EQ(lstat(Name.constData(), &St), 0) << "kind " << K;
+    const bool SameKind = (K == Fifo && S_ISFIFO(St.st_mode)) || (K == Device && S_ISCHR(St.st_mode)) ||
+                          (K == Socket && S_ISSOCK(St.st_mode));
+    EXPECT_TRUE(SameKind) << "kind " << K;
+    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{FileName}) << "kind " << K;
+    if (SocketFd >= 0) close(SocketFd);
+    QFile::remove(FileName);
+  }
 }
 
 TEST_F(OptionsTest, SaveNeverWritesIntoADirectoryOfTheFilesName) {
