@@ -42,7 +42,9 @@ TFighter::TFighter(int32_t APlayerNo, int32_t AX, int32_t AY, int32_t AFacing) {
   Computer = false;
   LastAttack = StepTick;
   LastRegen = StepTick;
-  CrouchKickTime = 0;
+  // As if a pause had ended just before: a new figure may crouch-kick at once,
+  // for the counter's whole cycle whatever tick it was made at.
+  CrouchKickTime = StepTick - 1;
 }
 
 TFighter* TFighter::Opponent() const { return PlayerNo == 1 ? Fighter2 : Fighter1; }

@@ -23,6 +23,13 @@ constexpr int32_t CickUpHitPos = 3;
 // The position of CickBodyDrop1 in which the figure hits the ground.
 constexpr int32_t DropGroundPos = 6;
 
+// CrouchKickTime is the end of the pause, which began CrouchKickPause before
+// it. The time since then is an unsigned difference, so the pause lasts the
+// same across the tick counter's wrap.
+bool CrouchKickPauseOver(const TFighter& F) {
+  return CurrentTick - (F.CrouchKickTime - CrouchKickPause) > CrouchKickPause;
+}
+
 struct LatchKey {
   uint32_t Latch;
   int32_t Key;
@@ -105,14 +112,15 @@ void TFighter::Update() {
 }
 
 // One pose step at most, timed by the library's position (an edited time acts
-// at once). The sum is exact in 64 bits: Time may be negative and a wrapping
-// 32-bit sum would step or stall at random near the counter's end. A step sets
-// PosChanged, a wrap PhaseDone too; only Update's handlers read them, so the
-// editor's playback can use this as it is.
+// at once). The time shown so far is an unsigned difference, so a position
+// that spans the tick counter's wrap is timed like any other; it is compared
+// in 64 bits because Time may be negative. A step sets PosChanged, a wrap
+// PhaseDone too; only Update's handlers read them, so the editor's playback
+// can use this as it is.
 void TFighter::StepPose() {
-  const uint32_t T = GetTickCount();
+  const uint32_t Shown = GetTickCount() - StepTick;
   const int64_t Time = Phase->Positions[static_cast<size_t>(PosIndex)].Time;
-  if (static_cast<int64_t>(StepTick) + Time >= static_cast<int64_t>(T)) return;
+  if (static_cast<int64_t>(Shown) <= Time) return;
   if (PosIndex + 1 >= Phase->Number) {
     SetPos(0);
     PhaseDone = true;
@@ -263,7 +271,7 @@ void TFighter::DoCrouching() {
     SetState(BlockDown);
     return;
   }
-  if ((CickLeftKey() || CickLeftUpKey()) && CurrentTick > CrouchKickTime) {
+  if ((CickLeftKey() || CickLeftUpKey()) && CrouchKickPauseOver(*this)) {
     PlayClip(PlayerNo, "cick2");
     SetState(CickCrouch);
     if (CickLeftKey()) Press(lkCick, 0);

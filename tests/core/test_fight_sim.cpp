@@ -105,6 +105,20 @@ TEST(FightSim, FightsOneAfterAnotherInOneArenaAllEnd) {
   }
 }
 
+// The counter wraps during the countdown, early in the fight and late in it.
+TEST(FightSim, FightsAcrossTheTickWrapEnd) {
+  for (uint32_t Start : {0xFFFFFFFFu - 1000, 0xFFFFFFFFu - 5000, 0xFFFFFFFFu - 20000}) {
+    SCOPED_TRACE(testing::Message() << "from " << Start);
+    TFightSim Sim(11, Start);
+    TFightConfig Config;
+    Config.Skill1 = 1;
+    Config.Skill2 = 2;
+    Config.MaxFightMs = FightBoundMs;
+    ExpectDecided(Sim, Sim.RunFight(Config));
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(FightSim, SameSeedAndStepsReplayTheSameFight) {
   TFightConfig Config;
   Config.Skill1 = 1;

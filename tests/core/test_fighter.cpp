@@ -76,7 +76,7 @@ TEST_F(FighterTest, CreateSetsTheStartingRecord) {
   EXPECT_EQ(F.StepTick, 5000u);
   EXPECT_EQ(F.LastAttack, 5000u);
   EXPECT_EQ(F.LastRegen, 5000u);
-  EXPECT_EQ(F.CrouchKickTime, 0u);
+  EXPECT_EQ(F.CrouchKickTime, 4999u) << "a pause that ended just before";
   EXPECT_FALSE(F.PhaseDone);
   EXPECT_FALSE(F.PosChanged);
   for (uint8_t H : F.Hold) EXPECT_EQ(H, 0);

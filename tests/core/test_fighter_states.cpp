@@ -124,12 +124,14 @@ TEST_F(FighterStatesTest, PoseStepsOnlyWhenTheTickIsStrictlyPastStepTickPlusTime
       {"one ms more", 1000, 100, 1101, true},
       {"zero time, same tick", 1000, 0, 1000, false},
       {"zero time, next tick", 1000, 0, 1001, true},
-      {"negative time, at the sum", 1000, -5, 995, false},
-      {"negative time, past the sum", 1000, -5, 996, true},
-      // A 32-bit sum would wrap to near 2^32 and never step.
+      {"negative time, same tick", 1000, -5, 1000, true},
+      // A tick behind the step tick means the counter has wrapped since.
+      {"negative time, a tick behind", 1000, -5, 996, true},
       {"negative sum", 3, -5, 0, true},
-      // A 32-bit sum would wrap to 84 and step at once.
       {"sum beyond the counter's end", 0xFFFFFFF0u, 100, 0xFFFFFFFFu, false},
+      {"across the wrap, exactly the time", 0xFFFFFFF0u, 100, 0x54u, false},
+      {"across the wrap, one ms more", 0xFFFFFFF0u, 100, 0x55u, true},
+      {"zero time from the counter's last tick", 0xFFFFFFFFu, 0, 0, true},
   };
   GameState = gsNoFight;
   for (const StepCase& C : Cases) {
@@ -461,7 +463,7 @@ TEST_F(FighterStatesTest, CrouchKickWaitsUntilCurrentTickPassesCrouchKickTime) {
   const struct {
     uint32_t KickTime;
     bool Starts;
-  } Cases[] = {{0, true}, {10000, true}, {10001, false}, {20000, false}};
+  } Cases[] = {{0, true}, {10000, true}, {10001, false}, {10301, false}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << "CrouchKickTime " << C.KickTime);
     Clock.Set(10000);
@@ -489,6 +491,68 @@ TEST_F(FighterStatesTest, CrouchKickEndSetsA300MsPause) {
   EXPECT_EQ(F1->State, Crouching);
   Frame(1);
   EXPECT_EQ(F1->State, CickCrouch);
+}
+
+// Kicks ending away from the wrap, before it with the pause spanning it, at
+// the counter's last tick and at 0: the pause is the same 300 ms in each.
+TEST_F(FighterStatesTest, CrouchKickPauseLastsTheSameAcrossTheTickWrap) {
+  const uint32_t Ends[] = {10000, 0xFFFFFFFFu - 399, 0xFFFFFFFFu - 149, 0xFFFFFFFFu, 0};
+  const struct {
+    uint32_t Wait;
+    bool Starts;
+  } Waits[] = {{1, false}, {300, false}, {301, true}, {5000, true}};
+  for (uint32_t End : Ends)
+    for (const auto& W : Waits) {
+      SCOPED_TRACE(testing::Message() << "kick ends at " << End << ", next " << W.Wait << " ms later");
+      Clock.Set(End - 1);
+      F1->KeyFlags = 0;
+      Enter(F1, CickCrouch, 2);
+      Hold({kiCrouch});
+      Frame(1);
+      ASSERT_EQ(F1->State, Crouching);
+      ASSERT_EQ(F1->CrouchKickTime, End + 300);
+      Hold({kiCrouch, kiCickLeft});
+      Frame(W.Wait);
+      EXPECT_EQ(F1->State, W.Starts ? CickCrouch : Crouching);
+    }
+}
+
+TEST_F(FighterStatesTest, NewFigureCrouchKicksAtOnceWhateverTheTickItIsMadeAt) {
+  for (uint32_t Made : {0u, 1u, 300u, 10000u, 0xFFFFFFFFu - 300, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(testing::Message() << "made at " << Made);
+    Clock.Set(Made);
+    delete Fighter1;
+    Fighter1 = F1 = new TFighter(1, 150, GroundY, -1);
+    F1->SetState(Crouching);
+    Hold({kiCrouch, kiCickLeft});
+    Frame(0);
+    EXPECT_EQ(F1->State, CickCrouch);
+  }
+}
+
+// Frames of 10 ms from a figure made at Start, with a punch on the way: the
+// states and positions shown frame by frame do not depend on where the tick
+// counter stands.
+TEST_F(FighterStatesTest, PosesStepAcrossTheTickWrapAsAwayFromIt) {
+  const auto Trace = [&](uint32_t Start) {
+    Clock.Set(Start);
+    F1->KeyFlags = 0;
+    F1->SetState(BasicPos);
+    F1->StepTick = Start;
+    std::string T;
+    for (int32_t I = 0; I < 200; ++I) {
+      if (I == 30) Hold({kiPunchLeft});
+      if (I == 31) Hold({});
+      Frame(10);
+      T += std::string(StatePhaseNames[F1->State]) + std::to_string(F1->PosIndex) + " ";
+    }
+    return T;
+  };
+  const std::string Away = Trace(10000);
+  ASSERT_NE(Away.find("PunchLeft2"), std::string::npos);
+  for (uint32_t Start : {0xFFFFFFFFu - 99, 0xFFFFFFFFu - 459, 0xFFFFFFFFu - 1999, 0xFFFFFFFFu}) {
+    EXPECT_EQ(Trace(Start), Away) << "made at " << Start;
+  }
 }
 
 TEST_F(FighterStatesTest, HoldingStatesLetGoWhenTheirKeyIsUp) {

@@ -279,27 +279,31 @@ TEST_F(EditorModeTest, PositionButtonsStopAtTheEndsAndRefreshTheReadouts) {
   EXPECT_EQ(EditFighter->StepTick, 4242u) << "the buttons leave the step tick alone";
 }
 
+// Away from the tick counter's wrap and with the wrap in the middle of it.
 TEST_F(EditorModeTest, PlaybackShowsEachPositionOnceMoreThanItsTimeHasPassed) {
   Form->EditItemClick();
   AddAndShow("Three", {100, 200, 300});
-  EditFighter->StepTick = 100000;
-  Form->AnimateBtn->click();
-  EXPECT_TRUE(Playing);
-  const struct {
-    uint32_t Tick;
-    int32_t Index;
-  } Frames[] = {{100100, 0}, {100101, 1}, {100301, 1}, {100302, 2},
-                {100602, 2}, {100603, 0}, {100704, 1}};
-  for (const auto& F : Frames) {
-    FrameAt(F.Tick);
-    EXPECT_EQ(EditFighter->PosIndex, F.Index) << "at " << F.Tick;
-    EXPECT_EQ(Form->PhasePos->text().toInt(), F.Index) << "the read-out follows, at " << F.Tick;
-    EXPECT_EQ(Form->TimeCtrl->Value(), (F.Index + 1) * 100) << "at " << F.Tick;
+  for (uint32_t Start : {100000u, 0xFFFFFFFFu - 349}) {
+    EditFighter->SetPos(0);
+    EditFighter->StepTick = Start;
+    Form->AnimateBtn->click();
+    EXPECT_TRUE(Playing);
+    const struct {
+      uint32_t Tick;
+      int32_t Index;
+    } Frames[] = {{100, 0}, {101, 1}, {301, 1}, {302, 2}, {602, 2}, {603, 0}, {704, 1}};
+    for (const auto& F : Frames) {
+      FrameAt(Start + F.Tick);
+      EXPECT_EQ(EditFighter->PosIndex, F.Index) << Start << " + " << F.Tick;
+      EXPECT_EQ(Form->PhasePos->text().toInt(), F.Index)
+          << "the read-out follows, at " << Start << " + " << F.Tick;
+      EXPECT_EQ(Form->TimeCtrl->Value(), (F.Index + 1) * 100) << Start << " + " << F.Tick;
+    }
+    Form->StopBtn->click();
+    EXPECT_FALSE(Playing);
+    FrameAt(Start + 100000);
+    EXPECT_EQ(EditFighter->PosIndex, 1) << "stopped";
   }
-  Form->StopBtn->click();
-  EXPECT_FALSE(Playing);
-  FrameAt(200000);
-  EXPECT_EQ(EditFighter->PosIndex, 1) << "stopped";
 }
 
 TEST_F(EditorModeTest, PlaybackAfterALongPauseAdvancesOnePositionInTheFirstFrame) {

@@ -320,17 +320,19 @@ TEST_F(MainWindowTest, CountdownShowsReadyThenGoAndStartsTheFightAt2500) {
        {{40, "Ready", gsCountdown}, {2600, "", gsFighting}}},
       {"a late frame starts the fight at once", {{90000, "", gsFighting}}},
   };
-  for (const CountdownCase& C : Cases) {
-    GameState = gsNoFight;
-    Clock.Set(200000);
-    Form->startClick();
-    for (const CountdownStep& S : C.Steps) {
-      FrameAt(200000 + S.Diff);
-      EXPECT_EQ(RedMask(BackImage()), ExpectedMask(S.Text))
-          << C.Name << ": at " << S.Diff << " expected \"" << S.Text << "\"";
-      EXPECT_EQ(GameState, S.State) << C.Name << ": at " << S.Diff;
+  // Away from the tick counter's wrap, and with the wrap during the countdown.
+  for (uint32_t Start : {200000u, 0xFFFFFFFFu - 1000})
+    for (const CountdownCase& C : Cases) {
+      GameState = gsNoFight;
+      Clock.Set(Start);
+      Form->startClick();
+      for (const CountdownStep& S : C.Steps) {
+        FrameAt(Start + S.Diff);
+        EXPECT_EQ(RedMask(BackImage()), ExpectedMask(S.Text))
+            << C.Name << ": at " << Start << " + " << S.Diff << " expected \"" << S.Text << "\"";
+        EXPECT_EQ(GameState, S.State) << C.Name << ": at " << Start << " + " << S.Diff;
+      }
     }
-  }
 }
 
 TEST_F(MainWindowTest, CountdownTextReachesTheScreenWithTheNextFrameAndIsDrawnOnce) {
