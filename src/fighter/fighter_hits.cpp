@@ -136,8 +136,10 @@ void TFighter::TakeBodyHit(int32_t Damage, int32_t PX, int32_t PY) {
     }
   } else if (AS == Cick || AS == CickUp) {
     if (CickReacting(State)) {
-      // Keep the ground the jump had covered before the drop restarts from the origin.
-      if (State == JumpForward) Reanchor();
+      // Keep the ground the jump had covered before the drop restarts from the
+      // origin. In its first pose it has covered none; Reanchor would measure
+      // the whole jump there, as it does for a phase that has just wrapped.
+      if (State == JumpForward && PosIndex > 0) Reanchor();
       SetState(CickBodyDrop1);
       SplashAt(H.X, H.Y, -100 * Facing, -30);
     }

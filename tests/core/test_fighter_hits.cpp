@@ -376,12 +376,21 @@ TEST_F(FighterHitsTest, BodyKickOnAForwardJumpKeepsTheGroundTheJumpCovered) {
   Jump->Positions[1].Points[ptTop].X = -20;
   Jump->Positions[1].Points[ptBottom].X = -20;
 
-  Fighter1->SetState(Cick);
-  Fighter2->SetState(JumpForward);
-  Fighter2->SetPos(1);
-  Fighter2->TakeBodyHit(5, 0, 0);
-  EXPECT_EQ(Fighter2->State, CickBodyDrop1);
-  EXPECT_EQ(Fighter2->X, 280);
+  // In its first pose the jump has carried the body nowhere yet: struck there
+  // (it may have entered the jump in the frame of the kick), the figure stays.
+  const struct {
+    int32_t Pos;
+    int32_t X;
+  } Cases[] = {{0, 300}, {1, 280}};
+  for (const auto& C : Cases) {
+    Fighter2->X = 300;
+    Fighter1->SetState(Cick);
+    Fighter2->SetState(JumpForward);
+    Fighter2->SetPos(C.Pos);
+    Fighter2->TakeBodyHit(5, 0, 0);
+    EXPECT_EQ(Fighter2->State, CickBodyDrop1) << "at position " << C.Pos;
+    EXPECT_EQ(Fighter2->X, C.X) << "at position " << C.Pos;
+  }
 
   // A kick to the head does not re-anchor: the figure falls back to where the jump began.
   Fighter2->X = 300;
