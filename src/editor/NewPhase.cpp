@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/guard.h"
+#include "platform/label.h"
 #include "platform/message_box.h"
 #include "shared/phases.h"
 
@@ -24,15 +25,15 @@ TForm2::TForm2(QWidget* Parent)
   setFont(FormFont);
 
   Label3 = new QLabel(QStringLiteral("Phase name"), this);
-  Label3->setGeometry(48, 16, 59, 13);
+  PlaceLabelEndingAt(Label3, QRect(48, 16, 59, 13));
   Name = new QLineEdit(this);
   Name->setGeometry(112, 12, 121, 21);
   Label1 = new QLabel(QStringLiteral("Number of position"), this);
-  Label1->setGeometry(16, 44, 88, 13);
+  PlaceLabelEndingAt(Label1, QRect(16, 44, 88, 13));
   NumPos = new TSpinEdit(this);
   NumPos->setGeometry(112, 40, 53, 22);
   Label2 = new QLabel(QStringLiteral("Time delay (ms)"), this);
-  Label2->setGeometry(32, 72, 73, 13);
+  PlaceLabelEndingAt(Label2, QRect(32, 72, 73, 13));
   PosTime = new TSpinEdit(this);
   PosTime->setGeometry(112, 68, 53, 22);
   Button1 = new QPushButton(QStringLiteral("Ok"), this);
@@ -50,6 +51,8 @@ TForm2::TForm2(QWidget* Parent)
   setTabOrder(PosTime, Button1);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Name);
+  // The dialog opens on the first control of that order.
+  NumPos->setFocus();
 }
 
 std::string TForm2::PhaseName() const {

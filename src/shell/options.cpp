@@ -19,6 +19,7 @@
 
 #include "fighter/fighter.h"
 #include "platform/guard.h"
+#include "platform/label.h"
 #include "shared/common.h"
 #include "shell/keymap.h"
 
@@ -381,7 +382,10 @@ void TForm3::BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QL
                          {QStringLiteral("Human"), QStringLiteral("Computer")}, Page);
   Type->setGeometry(248, 4, 137, 57);
 
-  ColorLabel = MakeLabel(QStringLiteral("Player color"), Page, 268, 76);
+  // Ends 5 pixels before the swatch, as the other dialogs' labels end before
+  // the controls they name.
+  ColorLabel = new QLabel(QStringLiteral("Player color"), Page);
+  PlaceLabelEndingAt(ColorLabel, QRect(268, 76, 55, 13));
   Swatch = new TShape(Page);
   Swatch->setGeometry(328, 68, 57, 29);
 

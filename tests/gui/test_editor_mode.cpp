@@ -23,6 +23,7 @@
 
 #include "editor/NewPhase.h"
 #include "editor/editor.h"
+#include "captions.h"
 #include "fighter/fighter.h"
 #include "platform/guard.h"
 #include "platform/message_box.h"
@@ -235,6 +236,13 @@ TEST_F(EditorModeTest, ToolBarHoldsItsControlsLeftToRightWithTheirHintsAndStartS
     EXPECT_EQ(B.Bar->value(), 104) << "the small change stays 5";
     B.Bar->setValue(B.Start);
   }
+}
+
+TEST_F(EditorModeTest, EveryCaptionOfTheToolBarShowsWholeInTheFaceShown) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  Form->EditItemClick();
+  for (const std::string& C : CutCaptions(Form->EditBar)) ADD_FAILURE() << C;
 }
 
 TEST_F(EditorModeTest, ViewSwitchesFollowTheirButtonsAcrossModeSwitches) {

@@ -20,6 +20,7 @@
 
 #include "editor/NewPhase.h"
 #include "editor/editor.h"
+#include "captions.h"
 #include "effects/blood.h"
 #include "effects/sound.h"
 #include "fighter/fighter.h"
@@ -239,6 +240,12 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsInOrderWithoutShortcuts) {
     EXPECT_FALSE(A->text().contains('&')) << A->text().toStdString();
   }
   EXPECT_TRUE(Form->start->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheLinkUnderTheBannerShowsWholeInTheFaceShown) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  for (const std::string& C : CutCaptions(Form)) ADD_FAILURE() << C;
 }
 
 TEST_F(MainWindowTest, PicturesHaveTheirSizesAndTheArenaHasGroundUnderTheFeet) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "captions.h"
 #include "fighter/fighter.h"
 #include "platform/guard.h"
 #include "platform/message_box.h"
@@ -101,7 +102,15 @@ TEST_F(NewPhaseTest, DialogHasItsCaptionSizeAndControls) {
   };
   for (const auto& C : Controls) {
     ASSERT_NE(C.W, nullptr);
-    EXPECT_EQ(C.W->geometry(), C.Place) << C.Place.x() << "," << C.Place.y();
+    if (qobject_cast<QLabel*>(C.W) != nullptr) {
+      // A label ends where its place ends; a wider face grows it to the left.
+      EXPECT_EQ(C.W->geometry().right(), C.Place.right()) << C.Text;
+      EXPECT_EQ(C.W->y(), C.Place.y()) << C.Text;
+      EXPECT_GE(C.W->width(), C.Place.width()) << C.Text;
+      EXPECT_GE(C.W->height(), C.Place.height()) << C.Text;
+    } else {
+      EXPECT_EQ(C.W->geometry(), C.Place) << C.Place.x() << "," << C.Place.y();
+    }
     if (C.Text == nullptr) continue;
     if (auto* L = qobject_cast<QLabel*>(C.W)) {
       EXPECT_EQ(L->text().toStdString(), C.Text);
@@ -117,6 +126,24 @@ TEST_F(NewPhaseTest, DialogHasItsCaptionSizeAndControls) {
   EXPECT_EQ(Form2->PosTime->Value(), -70000) << "unbounded";
   Form2->PosTime->Edit->setText(QStringLiteral("x"));
   EXPECT_EQ(Form2->PosTime->Value(), 0) << "no number reads as 0";
+}
+
+TEST_F(NewPhaseTest, EveryCaptionShowsWholeInTheFaceShown) {
+  Form2->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+  for (const std::string& C : CutCaptions(Form2)) ADD_FAILURE() << C;
+  Form2->hide();
+}
+
+// The dialog opens on the first control of its tab order, the count.
+TEST_F(NewPhaseTest, TheDialogOpensWithTheFocusOnTheCount) {
+  bool OnCount = false;
+  RunNewPhase([&](TForm2* D) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(D));
+    OnCount = D->NumPos->hasFocus();
+    D->Button2->click();
+  });
+  EXPECT_TRUE(OnCount);
 }
 
 TEST_F(NewPhaseTest, OkWithThePresetsAddsTenPositionsOf200AndShowsTheNewPhase) {

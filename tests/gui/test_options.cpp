@@ -38,6 +38,7 @@
 #include <thread>
 
 #include "fighter/fighter.h"
+#include "captions.h"
 #include "shared/common.h"
 #include "shared/phases.h"
 
@@ -162,6 +163,11 @@ class OptionsTest : public ::testing::Test {
 const QString FileName = QStringLiteral("options.dat");
 // Owner, group and other: the "user" bits depend on who runs the test.
 const QFile::Permissions ModeBits = QFile::Permissions(0x7077);
+
+TEST_F(OptionsTest, EveryCaptionOfBothPagesShowsWholeInTheFaceShown) {
+  Show();
+  for (const std::string& C : CutCaptions(Form)) ADD_FAILURE() << C;
+}
 
 TEST_F(OptionsTest, FirstStartShowsAndWritesTheDefaults) {
   Create();
