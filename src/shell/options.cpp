@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <sys/stat.h>
@@ -49,6 +48,7 @@ constexpr int32_t TypeComputer = 1;
 constexpr int32_t DefaultFighterSkill = 3;
 constexpr int32_t DefaultSkillBarPosition = 0;
 constexpr int32_t MaxSkill = 3;
+constexpr int SkillThumbLength = 20;
 
 // Field offsets in "options.dat".
 constexpr int32_t OffKeys1 = 0;
@@ -371,7 +371,7 @@ TForm3::TForm3(QWidget* Parent)
 }
 
 void TForm3::BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QLabel*& ColorLabel,
-                       TShape*& Swatch, QGroupBox*& Box, QSlider*& Bar, QLabel*& MaxLabel,
+                       TShape*& Swatch, QGroupBox*& Box, TTrackBar*& Bar, QLabel*& MaxLabel,
                        QLabel*& MinLabel, QLabel*& SkillLabel) {
   Grid = new TStringGrid(GridCols, GridRows, Page);
   Grid->setGeometry(4, 4, 237, 205);
@@ -391,8 +391,9 @@ void TForm3::BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QL
 
   Box = new QGroupBox(Page);
   Box->setGeometry(252, 100, 133, 109);
-  Bar = new QSlider(Qt::Vertical, Box);
+  Bar = new TTrackBar(Qt::Vertical, Box);
   Bar->setGeometry(8, 20, 29, 81);
+  Bar->SetThumbLength(SkillThumbLength);
   Bar->setRange(0, MaxSkill);
   Bar->setSingleStep(1);
   Bar->setPageStep(1);

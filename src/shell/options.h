@@ -9,13 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/track_bar.h"
 #include "platform/types.h"
 
 class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 class QTabWidget;
 
 // A grid of text cells whose row 0 is the fixed header. The cell (ACol, ARow)
@@ -125,8 +125,8 @@ class TForm3 : public QDialog {
   TShape* p2_color = nullptr;
   QGroupBox* SkillBox1 = nullptr;
   QGroupBox* SkillBox2 = nullptr;
-  QSlider* SkillBar1 = nullptr;
-  QSlider* SkillBar2 = nullptr;
+  TTrackBar* SkillBar1 = nullptr;
+  TTrackBar* SkillBar2 = nullptr;
   QLabel* Label3 = nullptr;  // "MAX", player 1
   QLabel* Label4 = nullptr;  // "MIN", player 1
   QLabel* Label5 = nullptr;  // "Skill level", player 1
@@ -168,7 +168,7 @@ class TForm3 : public QDialog {
 
  private:
   void BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QLabel*& ColorLabel,
-                 TShape*& Swatch, QGroupBox*& Box, QSlider*& Bar, QLabel*& MaxLabel,
+                 TShape*& Swatch, QGroupBox*& Box, TTrackBar*& Bar, QLabel*& MaxLabel,
                  QLabel*& MinLabel, QLabel*& SkillLabel);
   void SelectCell(TStringGrid* Grid, int32_t ACol, int32_t ARow, bool& CanSelect);
   void StartCapture(TStringGrid* Grid);

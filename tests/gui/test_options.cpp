@@ -778,6 +778,40 @@ TEST_F(OptionsTest, ApplyButtonSavesReloadsAndColoursTheFigures) {
   EXPECT_EQ(Fighter1->Skill, 0);
 }
 
+// Where the style draws a track bar's thumb.
+QRect ThumbRect(QSlider* S) {
+  QStyleOptionSlider Opt;
+  Opt.initFrom(S);
+  Opt.orientation = S->orientation();
+  Opt.minimum = S->minimum();
+  Opt.maximum = S->maximum();
+  Opt.sliderPosition = S->sliderPosition();
+  Opt.sliderValue = S->value();
+  Opt.tickPosition = S->tickPosition();
+  Opt.tickInterval = S->tickInterval();
+  Opt.upsideDown = S->invertedAppearance() == (S->orientation() == Qt::Horizontal);
+  return S->style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderHandle, S);
+}
+
+// The thumb is 20 pixels across, and a click anywhere on the bar's 29-pixel
+// width pages the thumb toward it, as a click on the groove does.
+TEST_F(OptionsTest, TheSkillBarsThumbIs20AcrossAndTheWholeWidthTakesClicks) {
+  Show();
+  QSlider* S = Form->SkillBar1;
+  ASSERT_EQ(S->width(), 29);
+  EXPECT_EQ(ThumbRect(S).width(), 20);
+  for (const int X : {1, 14, 27}) {
+    S->setValue(1);
+    const QRect Thumb = ThumbRect(S);
+    QTest::mouseClick(S, Qt::LeftButton, {}, QPoint(X, S->height() - 3));
+    EXPECT_EQ(S->value(), 2) << "click below the thumb at x " << X;
+    S->setValue(2);
+    QTest::mouseClick(S, Qt::LeftButton, {}, QPoint(X, 2));
+    EXPECT_EQ(S->value(), 1) << "click above the thumb at x " << X << " (thumb " << Thumb.x()
+                             << ".." << Thumb.right() << ")";
+  }
+}
+
 TEST_F(OptionsTest, TheDialogHasItsPagesGridsAndSkillBars) {
   Show();
   EXPECT_EQ(Form->windowTitle(), "Options");
@@ -815,15 +849,7 @@ TEST_F(OptionsTest, TheDialogHasItsPagesGridsAndSkillBars) {
   QSlider* S = Form->SkillBar1;
   auto ThumbTop = [S](int Value) {
     S->setValue(Value);
-    QStyleOptionSlider Opt;
-    Opt.initFrom(S);
-    Opt.orientation = S->orientation();
-    Opt.minimum = S->minimum();
-    Opt.maximum = S->maximum();
-    Opt.sliderPosition = S->sliderPosition();
-    Opt.sliderValue = S->value();
-    Opt.upsideDown = S->invertedAppearance() == (S->orientation() == Qt::Horizontal);
-    return S->style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderHandle, S).top();
+    return ThumbRect(S).top();
   };
   EXPECT_LT(ThumbTop(0), ThumbTop(3));
   S->setValue(2);
