@@ -24,7 +24,13 @@ void ShowExceptionMessage(const std::string& Message) {
     std::fprintf(stderr, "Zembrat: %s\n", Message.c_str());
     return;
   }
+  // Frames go on behind the box, in its own event loop; one that fails in
+  // every frame would otherwise open a box over the box on every frame.
+  static bool Showing = false;
+  if (Showing) return;
+  Showing = true;
   QMessageBox Box(QMessageBox::Critical, QStringLiteral("Zembrat"), QString::fromStdString(Message),
                   QMessageBox::Ok, QApplication::activeWindow());
   ExecModal(Box);
+  Showing = false;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -632,6 +634,62 @@ TEST_F(MainWindowTest, ExceptionsInFramesAndCommandsAreShownAndTheLoopGoesOn) {
   Form->start->trigger();
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages.front(), "clip failed");
+}
+
+// The real message box runs its own event loop, in which frames go on. Behind
+// a box shown for a failed command, a punch whose clip fails raises in every
+// frame while its key is held: none of these may open a second box, and once
+// the box is closed the game goes on.
+TEST_F(MainWindowTest, AnErrorRaisedInEveryFrameBehindAnErrorBoxOpensNoOther) {
+  SetExceptionSink({});
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  GameState = gsFighting;
+  Player1Keys[kiPunchLeft].Key = 'J';
+  FakeSounds.ThrowOnClipPlay = true;
+  StartSound = std::make_shared<FakeBuffer>(16);  // counts as a clip buffer: it throws
+  QTest::keyPress(Form, Qt::Key_J);
+  const auto OpenBoxes = [] {
+    std::vector<QMessageBox*> Boxes;
+    // All widgets: a box opened over another is its child, not a top level.
+    for (QWidget* W : QApplication::allWidgets())
+      if (auto* B = qobject_cast<QMessageBox*>(W); B != nullptr && B->isVisible()) Boxes.push_back(B);
+    return Boxes;
+  };
+  size_t MostBoxes = 0;
+  int32_t Rounds = 0;
+  uint32_t TickAtFirstRound = 0;
+  uint32_t TickBehindTheBox = 0;
+  QTimer Watch;
+  Watch.setInterval(5);
+  QObject::connect(&Watch, &QTimer::timeout, [&] {
+    const std::vector<QMessageBox*> Boxes = OpenBoxes();
+    if (Boxes.empty()) return;
+    MostBoxes = std::max(MostBoxes, Boxes.size());
+    if (Rounds == 0) TickAtFirstRound = CurrentTick;
+    if (++Rounds < 20) {
+      Clock.Advance(20);
+      return;
+    }
+    TickBehindTheBox = CurrentTick;
+    FakeSounds.ThrowOnClipPlay = false;
+    for (QMessageBox* B : Boxes) B->done(QMessageBox::Ok);
+  });
+  Watch.start();
+  Form->IdleTimer->start();
+  Form->start->trigger();  // returns once the box is closed
+  Watch.stop();
+  ASSERT_GE(Rounds, 20);
+  EXPECT_EQ(MostBoxes, 1u);
+  EXPECT_GT(TickBehindTheBox, TickAtFirstRound) << "frames run behind the box";
+  QTest::keyRelease(Form, Qt::Key_J);
+  const uint32_t Tick = CurrentTick;
+  Clock.Advance(20);
+  QApplication::processEvents();
+  EXPECT_GT(CurrentTick, Tick) << "frames go on after the box";
+  EXPECT_TRUE(OpenBoxes().empty());
+  Form->IdleTimer->stop();
 }
 
 TEST_F(MainWindowTest, ActivationGivesTheFiguresTheOptionsColours) {
