@@ -79,6 +79,12 @@ bool TForm2::CloseQuery() {
     NumPos->setFocus();
     return false;
   }
+  // The editor draws every position of the shown phase in each frame.
+  if (NumPos->Value() > MaxNewPhasePositions) {
+    ShowMessage("The number of positions must be at most " + std::to_string(MaxNewPhasePositions) + ".");
+    NumPos->setFocus();
+    return false;
+  }
   return true;
 }
 

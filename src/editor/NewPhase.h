@@ -36,4 +36,8 @@ class TForm2 : public QDialog {
   void keyPressEvent(QKeyEvent* Event) override;
 };
 
+// The most positions a new phase may have: with the trajectory shown, the
+// editor draws them all in every frame and must still follow the mouse.
+constexpr int32_t MaxNewPhasePositions = 1000;
+
 extern TForm2* Form2;

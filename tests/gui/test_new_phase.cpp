@@ -329,6 +329,37 @@ TEST_F(NewPhaseTest, ACountBelowOneIsRefusedAndNeverReachesTheLibrary) {
   EXPECT_FALSE(StayedOpen);
 }
 
+// The editor draws every position of the shown phase in each frame; beyond
+// 1000 it could no longer follow the mouse, and far beyond the memory runs out.
+TEST_F(NewPhaseTest, ACountAboveWhatTheEditorCanShowIsRefusedAndTheDialogStaysOpen) {
+  const int32_t Before = PhaseLib->Count();
+  for (const char* Count : {"1001", "1000000", "2000000000"}) {
+    Messages.clear();
+    RunNewPhase([&](TForm2* D) {
+      Fill(D, "Huge", Count, nullptr);
+      D->Button1->click();
+      EXPECT_TRUE(D->isVisible()) << Count;
+      ASSERT_EQ(Messages.size(), 1u) << Count;
+      EXPECT_EQ(Messages.front(), "The number of positions must be at most 1000.");
+      EXPECT_EQ(D->NumPos->Edit->text().toStdString(), Count) << "kept as typed";
+      D->Button2->click();
+    });
+    EXPECT_EQ(PhaseLib->Count(), Before) << Count;
+    EXPECT_EQ(PhaseLib->Find("Huge"), nullptr) << Count;
+  }
+  EXPECT_TRUE(Errors.empty());
+  Messages.clear();
+  RunNewPhase([&](TForm2* D) {
+    Fill(D, "Largest", "1000", nullptr);
+    D->Button1->click();
+  });
+  ASSERT_NE(PhaseLib->Find("Largest"), nullptr);
+  EXPECT_EQ(PhaseLib->Find("Largest")->Number, 1000);
+  EXPECT_EQ(EditFighter->Phase, PhaseLib->Find("Largest"));
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_FALSE(StayedOpen);
+}
+
 TEST_F(NewPhaseTest, AnyWholeNumberIsAcceptedAsTheTime) {
   RunNewPhase([](TForm2* D) {
     Fill(D, "Instant", "2", "0");
