@@ -14,6 +14,7 @@ if [ "${1:-}" != "--inner" ]; then
   exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
 fi
 BIN=$2
+. "$(dirname "$0")/lib/exit.sh"
 WORK=$(mktemp -d)
 PID=""
 trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -56,11 +57,8 @@ start() {
   done
 }
 
-stop() {
-  kill "$PID" 2>/dev/null
-  wait "$PID" 2>/dev/null
-  PID=""
-}
+# Ends the program started in the current directory through "Exit".
+stop() { close_through_exit "$PWD/out.txt"; }
 
 shot() { import -window root -crop "600x250+$ARENA_X+$ARENA_Y" +repage "$WORK/$1.png"; }
 
