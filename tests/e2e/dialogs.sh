@@ -13,6 +13,7 @@ if [ "${1:-}" != "--inner" ]; then
   exec timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
 fi
 BIN=$2
+. "$(dirname "$0")/lib/exit.sh"
 WORK=$(mktemp -d)
 PID=""
 trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -123,4 +124,5 @@ case "$LEFT_BEFORE$LEFT_AFTER" in ''|*[!0-9]*) fail "player 1's figure not found
 [ "$LEFT_AFTER" -lt $((LEFT_BEFORE - 20)) ] || fail "the Left key did not move player 1 ($BEFORE, then $AFTER)"
 alive
 if [ -n "${ZEMBRAT_E2E_SHOTS:-}" ]; then mkdir -p "$ZEMBRAT_E2E_SHOTS"; cp "$WORK"/*.png "$ZEMBRAT_E2E_SHOTS"/ 2>/dev/null; fi
+close_through_exit "$WORK/out.txt"
 echo "PASS"
