@@ -2,6 +2,7 @@
 // A drawing surface on a bitmap. Pen, brush and font persist between calls:
 // the game relies on settings left behind by earlier drawing in the same frame.
 // Antialiasing is off, so every pixel is exact and testable.
+#include <QFont>
 #include <QImage>
 #include <memory>
 #include <string>
@@ -30,13 +31,34 @@ struct TFont {
   bool Underline = false;
 };
 
+// The parts of a bitmap that drawing changed since they were last taken: a
+// few rectangles, merged where they meet, so that a flip can copy only those.
+class TChangedRects {
+ public:
+  static constexpr int32_t Capacity = 16;
+  // R lies within the bitmap; an empty one is ignored.
+  void Add(const TRect& R);
+  void Clear() { FCount = 0; }
+  int32_t Count() const { return FCount; }
+  const TRect* begin() const { return FRects; }
+  const TRect* end() const { return FRects + FCount; }
+
+ private:
+  TRect FRects[Capacity];
+  int32_t FCount = 0;
+};
+
 class TCanvas {
  public:
+  // The whole target counts as changed: nothing has been copied from it yet.
   explicit TCanvas(QImage* Target);
 
   TPen Pen;
   TBrush Brush;
   TFont Font;
+  // What every drawing operation and every block copy into this canvas
+  // changed, for CopyChanges.
+  TChangedRects Changes;
 
   // Bounding box from (X1, Y1) to (X2, Y2), right and bottom exclusive; outlined
   // by the pen unless it is clear, filled by the brush unless it is clear.
@@ -62,6 +84,11 @@ class TCanvas {
   int32_t Height() const;
 
  private:
+  // Notes a change within the box [Left, Right) x [Top, Bottom), clipped.
+  void Changed(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
+  friend void BitBlt(TCanvas*, int32_t, int32_t, int32_t, int32_t, TCanvas*, int32_t, int32_t);
+  friend class TBitmap;
+
   QImage* FTarget;
   TPoint FPenPos;
 };
@@ -91,6 +118,14 @@ class TBitmap {
 // Dest, clipped at the edges of both bitmaps.
 void BitBlt(TCanvas* Dest, int32_t X, int32_t Y, int32_t W, int32_t H, TCanvas* Src, int32_t SX,
             int32_t SY);
+
+// Copies to Dest, at the same places, what changed in Src since the last such
+// copy, and hands those rectangles over in Copied: the two hold the same
+// pixels afterwards if they did after the last copy.
+void CopyChanges(TCanvas* Dest, TCanvas* Src, TChangedRects& Copied);
+
+// The Qt font that text in F is drawn with.
+QFont ResolvedFont(const TFont& F);
 
 // Conversions between TColor and Qt's colours.
 QRgb ToQRgb(TColor C);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -752,3 +755,210 @@ TEST(Canvas, EmptyBitmapIgnoresAllDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text as the painter draws it, each time afresh: what the canvas drew before
+// it kept its texts.
+void FreshText(QImage* Img, const TFont& F, const TBrush& Brush, int32_t X, int32_t Y,
+               const std::string& Text) {
+  const QFont Font = ResolvedFont(F);
+  const QFontMetrics M(Font);
+  const QString S = QString::fromStdString(Text);
+  QPainter P(Img);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  P.setRenderHint(QPainter::TextAntialiasing, false);
+  if (Brush.Style != bsClear) {
+    P.fillRect(X, Y, M.horizontalAdvance(S), M.height(), QColor::fromRgb(ToQRgb(Brush.Color)));
+  }
+  P.setFont(Font);
+  P.setPen(QColor::fromRgb(ToQRgb(F.Color)));
+  P.drawText(X, Y + M.ascent(), S);
+}
+
+// The wide line as it was computed before it went to integers: per row, in
+// floating point, the union of the end discs and the band between them.
+void FloatWideLine(QImage* Img, TPoint From, TPoint To, int32_t Width, QRgb C) {
+  const double R = Width / 2.0;
+  const double Off = (Width % 2 == 1) ? 0.5 : 0.0;
+  const double AX = From.X + Off, AY = From.Y + Off, BX = To.X + Off, BY = To.Y + Off;
+  const double VX = BX - AX, VY = BY - AY;
+  const double Len2 = VX * VX + VY * VY;
+  const double R2 = R * R + 1e-9;
+  const double Len = std::sqrt(Len2);
+  const auto Top = static_cast<int32_t>(std::floor(std::min(AY, BY) - R));
+  const auto Bottom = static_cast<int32_t>(std::ceil(std::max(AY, BY) + R));
+  for (int32_t PY = std::max(Top, 0); PY < std::min(Bottom, Img->height()); ++PY) {
+    const double QY = PY + 0.5;
+    double Lo = HUGE_VAL, Hi = -HUGE_VAL;
+    const auto Disc = [&](double CX, double CY) {
+      const double DY = QY - CY;
+      if (DY * DY > R2) return;
+      const double H = std::sqrt(R2 - DY * DY);
+      Lo = std::min(Lo, CX - H);
+      Hi = std::max(Hi, CX + H);
+    };
+    Disc(AX, AY);
+    Disc(BX, BY);
+    if (Len2 > 0) {
+      double BLo = -HUGE_VAL, BHi = HUGE_VAL;
+      const auto Between = [&](double Slope, double At0, double Min, double Max) {
+        if (Slope == 0) {
+          if (At0 < Min || At0 > Max) BLo = HUGE_VAL;
+          return;
+        }
+        double X1 = (Min - At0) / Slope, X2 = (Max - At0) / Slope;
+        if (X1 > X2) std::swap(X1, X2);
+        BLo = std::max(BLo, X1);
+        BHi = std::min(BHi, X2);
+      };
+      Between(VX, -VX * AX + VY * (QY - AY), 0.0, Len2);
+      const double Reach = std::sqrt(R2) * Len;
+      Between(-VY, VX * (QY - AY) + VY * AX, -Reach, Reach);
+      if (BLo <= BHi) {
+        Lo = std::min(Lo, BLo);
+        Hi = std::max(Hi, BHi);
+      }
+    }
+    if (Lo > Hi) continue;
+    const int32_t First = std::max(static_cast<int32_t>(std::ceil(Lo - 0.5 - 1e-9)), 0);
+    const int32_t Last = std::min(static_cast<int32_t>(std::floor(Hi - 0.5 + 1e-9)) + 1, Img->width());
+    for (int32_t X = First; X < Last; ++X) Img->setPixel(X, PY, C);
+  }
+}
+
+}  // namespace
+
+// The game's own range and beyond: arena-sized bitmaps, the game's and the
+// editor's pens, lines of every direction and length, partly off the bitmap.
+TEST(Canvas, WideLinePaintsWhatTheFloatingPointRunsPainted) {
+  auto Next = CaseDraws(2024);
+  int Different = 0;
+  for (int Case = 0; Case < 3000; ++Case) {
+    const bool Small = Case % 2 == 0;
+    const int32_t W = Case % 3 == 0 ? 8 : Case % 3 == 1 ? 16 : 2 + Next(40);
+    const int32_t Span = Small ? 60 : 800;
+    const TPoint A{Next(Span) - Span / 6, Next(Span) - Span / 6};
+    TPoint B{Next(Span) - Span / 6, Next(Span) - Span / 6};
+    if (Case % 7 == 0) B.X = A.X + Next(5) - 2;
+    if (Case % 11 == 0) B.Y = A.Y + Next(5) - 2;
+    TBitmap Bmp(Small ? 40 : 600, Small ? 40 : 250);
+    QImage Expected = Bmp.Image();
+    TCanvas* C = Bmp.Canvas();
+    C->Pen.Width = W;
+    C->MoveTo(A.X, A.Y);
+    C->LineTo(B.X, B.Y);
+    FloatWideLine(&Expected, A, B, W, ToQRgb(clBlack));
+    if (Bmp.Image() != Expected && ++Different <= 5) {
+      ADD_FAILURE() << "width " << W << " from " << A.X << "," << A.Y << " to " << B.X << ","
+                    << B.Y;
+    }
+  }
+  EXPECT_EQ(Different, 0);
+}
+
+// The labels and the countdown are drawn from kept pictures: each must give
+// the pixels the painter gives, at any place, over any picture, cut at the
+// edges, with a clear brush and in a box, and again after the first time.
+TEST(Canvas, KeptTextGivesThePixelsOfFreshlyDrawnText) {
+  struct Case {
+    const char* Text;
+    int32_t Height;
+    bool Bold;
+    bool Underline;
+    TColor Colour;
+  };
+  const Case Cases[] = {{"Player 1", 14, true, false, clRed},   {"Player 2", 14, true, false, clRed},
+                        {"Ready", 40, true, false, clRed},      {"GO!!!", 40, true, false, clRed},
+                        {"Player 2", 14, true, false, clGreen}, {"Wjgq_|", 13, false, true, clBlue},
+                        {"", 14, true, false, clRed}};
+  const TPoint Places[] = {{10, 5}, {0, 0}, {-7, 3}, {55, -9}, {70, 30}, {-30, -30}, {300, 200}};
+  TBitmap Ground(80, 50);
+  for (int32_t Y = 0; Y < 50; ++Y)
+    for (int32_t X = 0; X < 80; ++X) Ground.Canvas()->SetPixel(X, Y, (X * 5) << 8 | (Y * 4));
+  for (const Case& C : Cases) {
+    for (int Round = 0; Round < 2; ++Round) {
+      for (const TPoint& At : Places) {
+        for (const TBrushStyle Style : {bsClear, bsSolid}) {
+          TBitmap Kept(Ground.Image());
+          TCanvas* K = Kept.Canvas();
+          K->Font.Height = C.Height;
+          K->Font.Bold = C.Bold;
+          K->Font.Underline = C.Underline;
+          K->Font.Color = C.Colour;
+          K->Brush.Style = Style;
+          K->Brush.Color = clYellow;
+          K->TextOut(At.X, At.Y, C.Text);
+          QImage Fresh = Ground.Image();
+          FreshText(&Fresh, K->Font, K->Brush, At.X, At.Y, C.Text);
+          EXPECT_EQ(Kept.Image(), Fresh) << '"' << C.Text << "\" at " << At.X << "," << At.Y
+                                         << (Style == bsClear ? " clear" : " in a box")
+                                         << (Round == 1 ? ", drawn again" : "");
+          EXPECT_EQ(K->TextWidth(C.Text),
+                    QFontMetrics(ResolvedFont(K->Font)).horizontalAdvance(QString::fromStdString(C.Text)));
+        }
+      }
+    }
+  }
+}
+
+// Copying the changes of a back buffer after each batch of drawing keeps a
+// front bitmap equal to it, while copying far less than the whole.
+TEST(Canvas, CopyingTheChangesKeepsTheFrontEqualToTheBack) {
+  TBitmap Back(600, 250), Front(600, 250), Ground(600, 250);
+  for (int32_t Y = 0; Y < 250; ++Y)
+    for (int32_t X = 0; X < 600; ++X) Ground.Canvas()->SetPixel(X, Y, static_cast<TColor>(X * 7 + Y));
+  TChangedRects Copied;
+  CopyChanges(Front.Canvas(), Back.Canvas(), Copied);
+  ASSERT_EQ(Copied.Count(), 1) << "a new bitmap is new all over";
+  EXPECT_EQ(*Copied.begin(), Rect(0, 0, 600, 250));
+  EXPECT_EQ(Front.Image(), Back.Image());
+  auto Next = CaseDraws(99);
+  TCanvas* C = Back.Canvas();
+  for (int Batch = 0; Batch < 200; ++Batch) {
+    const int Ops = 1 + Next(6);
+    for (int I = 0; I < Ops; ++I) {
+      const int32_t X = Next(700) - 50, Y = Next(350) - 50, X2 = X + Next(80) - 40, Y2 = Y + Next(80) - 40;
+      C->Pen.Width = 1 + Next(12);
+      C->Pen.Color = C->Brush.Color = static_cast<TColor>(Next(0xFFFFFF));
+      C->Brush.Style = Next(2) == 0 ? bsClear : bsSolid;
+      switch (Next(7)) {
+        case 0: C->Ellipse(X, Y, X2, Y2); break;
+        case 1: C->MoveTo(X, Y); C->LineTo(X2, Y2); break;
+        case 2: C->FillRect(Rect(X, Y, X2, Y2)); break;
+        case 3: C->FrameRect(Rect(X, Y, X2, Y2)); break;
+        case 4: C->TextOut(X, Y, "Player 1"); break;
+        case 5: BitBlt(C, X, Y, Next(100), Next(100), Ground.Canvas(), X2, Y2); break;
+        case 6: C->SetPixel(X, Y, clRed); break;
+      }
+    }
+    CopyChanges(Front.Canvas(), Back.Canvas(), Copied);
+    ASSERT_EQ(Front.Image(), Back.Image()) << "batch " << Batch;
+    ASSERT_LE(Copied.Count(), TChangedRects::Capacity);
+  }
+  CopyChanges(Front.Canvas(), Back.Canvas(), Copied);
+  EXPECT_EQ(Copied.Count(), 0) << "nothing drawn, nothing to copy";
+}
+
+TEST(Canvas, ChangedRectanglesMergeWhereTheyMeetAndStayFew) {
+  TChangedRects R;
+  R.Add(Rect(0, 0, 10, 10));
+  R.Add(Rect(20, 0, 30, 10));
+  EXPECT_EQ(R.Count(), 2) << "apart";
+  R.Add(Rect(10, 5, 20, 6));
+  ASSERT_EQ(R.Count(), 1) << "a bridge touching both joins all three";
+  EXPECT_EQ(*R.begin(), Rect(0, 0, 30, 10));
+  R.Add(Rect(5, 5, 5, 9));
+  EXPECT_EQ(R.Count(), 1) << "an empty one is ignored";
+  R.Clear();
+  for (int32_t I = 0; I < 3 * TChangedRects::Capacity; ++I) R.Add(Rect(I * 20, 0, I * 20 + 5, 5));
+  EXPECT_EQ(R.Count(), TChangedRects::Capacity);
+  int64_t Covered = 0;
+  for (const TRect& Q : R) Covered += static_cast<int64_t>(Q.Right - Q.Left) * (Q.Bottom - Q.Top);
+  for (int32_t I = 0; I < 3 * TChangedRects::Capacity; ++I) {
+    bool In = false;
+    for (const TRect& Q : R) In = In || (Q.Left <= I * 20 && Q.Right >= I * 20 + 5 && Q.Top <= 0 && Q.Bottom >= 5);
+    EXPECT_TRUE(In) << "rectangle " << I << " is still covered";
+  }
+  EXPECT_LT(Covered, 945 * 5) << "full, they join their nearest neighbours, not all into one";
+}
