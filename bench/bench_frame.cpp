@@ -56,11 +56,12 @@ void BM_GameFrameFighting(benchmark::State& State) {
 
 // The same frames, each step timed on its own, in copies: logic (the tick,
 // the end of a fight, both updates with the droplets, the countdown), erase,
-// draw, flip, and logic with drawing (the frame without its flip).
+// draw, flip, and logic with drawing (the frame without its flip); and the
+// share of the arena that the flip copied.
 void BM_GameFrameSplit(benchmark::State& State) {
   TFightSim Sim(1);
   SetUpFight(Sim, State);
-  double Logic = 0, Erase = 0, Draw = 0, Flip = 0;
+  double Logic = 0, Erase = 0, Draw = 0, Flip = 0, Copied = 0;
   bench::TLoopTimer Loop;
   const auto Timed = [](double& Sum, auto Step) {
     const auto Start = bench::TClock::now();
@@ -74,6 +75,7 @@ void BM_GameFrameSplit(benchmark::State& State) {
     Timed(Logic, [&] { Sim.UpdateStep(); });
     Timed(Draw, [&] { Sim.DrawStep(); });
     Timed(Flip, [&] { Sim.FlipStep(); });
+    for (const TRect& R : Sim.Flipped()) Copied += double(R.Right - R.Left) * (R.Bottom - R.Top);
     if (GameState == gsCountdown) Timed(Draw, [&] { Sim.CountdownStep(); });
     if (GameState == gsNoFight) {
       State.PauseTiming();
@@ -90,6 +92,9 @@ void BM_GameFrameSplit(benchmark::State& State) {
   State.counters["draw"] = bench::CopiesOfPart(Draw);
   State.counters["flip"] = bench::CopiesOfPart(Flip);
   State.counters["no_flip"] = bench::CopiesOfPart(Logic + Erase + Draw);
+  // The share of the arena that the flips copied.
+  State.counters["flipped"] =
+      benchmark::Counter(Copied / (double(ArenaWidth) * ArenaHeight), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(bench::BM_BackBufferCopy);

@@ -166,6 +166,42 @@ TEST(FightSim, CountdownShowsReadyThenStartsTheFightAt2500Ms) {
   EXPECT_FALSE(RedIn(Sim.BackBuffer())) << "the fight starts on a wiped text";
 }
 
+// The flip copies only what changed since the last one, yet the screen holds
+// after every frame exactly what a copy of the whole back buffer would give,
+// across fights one after another; "New fight!" repaints it whole.
+TEST(FightSim, ScreenEqualsTheBackBufferAfterEveryFlipOfAFight) {
+  TFightSim Sim(5);
+  for (int32_t P = 1; P <= 2; ++P) Sim.Fighter(P)->Computer = true;
+  Sim.Fighter(1)->Skill = 0;
+  Sim.Fighter(2)->Skill = 2;
+  constexpr int64_t Whole = int64_t{ArenaWidth} * ArenaHeight;
+  int64_t Frames = 0, FightFrames = 0, FightCopied = 0;
+  for (int32_t Fight = 0; Fight < 2; ++Fight) {
+    Sim.NewFight();
+    bool First = true;
+    while (Frames < 40000) {
+      Sim.Clock().Advance(1 + static_cast<uint32_t>(Frames % 23));
+      Sim.BeginFrame();
+      Sim.EraseStep();
+      Sim.UpdateStep();
+      Sim.DrawStep();
+      Sim.FlipStep();
+      ++Frames;
+      ASSERT_EQ(Sim.Screen().Image(), Sim.BackBuffer().Image()) << "frame " << Frames;
+      int64_t Copied = 0;
+      for (const TRect& R : Sim.Flipped()) Copied += int64_t{R.Right - R.Left} * (R.Bottom - R.Top);
+      if (First) EXPECT_EQ(Copied, Whole) << "the frame after \"New fight!\"";
+      First = false;
+      if (GameState == gsFighting) ++FightFrames, FightCopied += Copied;
+      if (GameState == gsCountdown) Sim.CountdownStep();
+      if (GameState == gsNoFight) break;
+    }
+    ASSERT_EQ(GameState, gsNoFight) << "fight " << Fight + 1 << " ended";
+  }
+  ASSERT_GT(FightFrames, 0);
+  EXPECT_LT(FightCopied / FightFrames, Whole / 4) << "a fight frame copies a fraction of the arena";
+}
+
 // The whole-fight tests are only as strong as these checks: each must fire on
 // its own broken invariant and stay quiet at its bound.
 TEST(FightSim, CheckFrameNamesEachBrokenInvariant) {

@@ -156,9 +156,8 @@ void TFightSim::DrawStep() {
   DropletList->Draw();
 }
 
-void TFightSim::FlipStep() {
-  BitBlt(FrontCanvas, 0, 0, ArenaWidth, ArenaHeight, BackCanvas, 0, 0);
-}
+// Only what changed since the last flip, as the main window copies it.
+void TFightSim::FlipStep() { CopyChanges(FrontCanvas, BackCanvas, FFlipped); }
 
 void TFightSim::CountdownStep() {
   const uint32_t Diff = GetTickCount() - FStartTick;

@@ -83,6 +83,8 @@ class TFightSim {
   const TBitmap& BackBuffer() const { return *FBack; }
   const TBitmap& Background() const { return *FBackground; }
   const TBitmap& Screen() const { return *FFront; }
+  // The rectangles the last flip copied.
+  const TChangedRects& Flipped() const { return FFlipped; }
   uint32_t FightStartTick() const { return FFightStart; }
 
  private:
@@ -102,7 +104,8 @@ class TFightSim {
   int32_t FCountdownStage = 0;
   uint32_t FFightStart = 0;
   bool FFightStarted = false;
-  std::string FBoundsBreak;  // set during a frame by the per-figure bounds check
+  std::string FBoundsBreak;
+  TChangedRects FFlipped;  // set during a frame by the per-figure bounds check
 
   // The globals as they were before.
   TPhaseLib* FSavedLib;
