@@ -1,6 +1,7 @@
 #pragma once
 // The paint box: a control that shows its own bitmap and reports the mouse.
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 
@@ -13,8 +14,8 @@ class TPaintBox : public QWidget {
   TPaintBox(QWidget* Parent, int32_t Width, int32_t Height);
   TCanvas* Canvas() { return FBitmap.Canvas(); }
   const QImage& Image() const { return FBitmap.Image(); }
-  // The bitmap was just filled: show it as it is.
-  void Flipped();
+  // The bitmap was just filled in these rectangles: show them as they are.
+  void Flipped(const TChangedRects& Rects);
 
  signals:
   // Mouse on the arena, in paint-box pixels; moves come without a button too.

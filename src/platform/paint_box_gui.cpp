@@ -1,6 +1,7 @@
 #include "platform/paint_box.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 TPaintBox::TPaintBox(QWidget* Parent, int32_t Width, int32_t Height)
@@ -25,16 +26,20 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
   emit MouseUp(P.x(), P.y());
 }
 
-void TPaintBox::Flipped() {
+void TPaintBox::Flipped(const TChangedRects& Rects) {
+  if (Rects.Count() == 0) return;
   FFlipped = true;
-  update();
+  // Only these go to the window system, not the whole picture.
+  QRegion Region;
+  for (const TRect& R : Rects) Region += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+  update(Region);
 }
 
-void TPaintBox::paintEvent(QPaintEvent*) {
+void TPaintBox::paintEvent(QPaintEvent* Event) {
   // A flip's own repaint must not copy again: what the frame writes after its
   // flip (the countdown) reaches the screen with the next frame.
   if (!FFlipped) emit Paint();
   FFlipped = false;
   QPainter P(this);
-  P.drawImage(0, 0, FBitmap.Image());
+  for (const QRect& R : Event->region()) P.drawImage(R.topLeft(), FBitmap.Image(), R);
 }

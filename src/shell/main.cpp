@@ -327,13 +327,19 @@ void TForm1::CopyBackToFront() {
   BitBlt(FrontCanvas, 0, 0, ArenaWidth, ArenaHeight, BackCanvas, 0, 0);
 }
 
+// Only what changed since the last flip is copied and shown; whatever
+// changes the whole picture (start-up, "New fight!", leaving editor mode,
+// every editor frame) changes it all, so that flip copies all of it.
 void TForm1::FlipBuffers() {
-  CopyBackToFront();
-  FrontBuff->Flipped();
+  TChangedRects Copied;
+  CopyChanges(FrontCanvas, BackCanvas, Copied);
+  FrontBuff->Flipped(Copied);
 }
 
 void TForm1::FrontBuffPaint() {
-  // Already inside the paint: copying is all it takes.
+  // Already inside the paint: copying is all it takes. What changed since the
+  // last flip stays noted, so the next flip still shows it wherever this
+  // paint did not reach.
   if (FrontCanvas != nullptr && BackCanvas != nullptr) CopyBackToFront();
 }
 

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -300,6 +302,79 @@ TEST_F(MainWindowTest, PaintingTheArenaCopiesTheBackBuffer) {
   Form->FrontBuff->repaint();
   EXPECT_EQ(Form->FrontBuff->Image(), BackImage());
   EXPECT_EQ(Form->FrontBuff->grab().toImage().pixel(10, 10), qRgb(255, 255, 0));
+}
+
+// Records the region of every repaint of a widget.
+class PaintRecorder : public QObject {
+ public:
+  std::vector<QRegion> Regions;
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
+    return false;
+  }
+};
+
+int64_t RegionArea(const QRegion& R) {
+  int64_t A = 0;
+  for (const QRect& Q : R) A += int64_t{Q.width()} * Q.height();
+  return A;
+}
+
+// The shown window through a fight of two computer players: after every
+// frame's flip the paint box holds the back buffer, only the changed parts go
+// to the window system, and a change of the whole picture repaints it whole.
+TEST_F(MainWindowTest, FlipsCopyAndShowOnlyWhatChangedYetTheScreenHoldsTheBackBuffer) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  Fighter1->Computer = Fighter2->Computer = true;
+  PaintRecorder Paints;
+  Form->FrontBuff->installEventFilter(&Paints);
+  constexpr int64_t Whole = int64_t{ArenaWidth} * ArenaHeight;
+  const auto Frame = [&] {
+    Paints.Regions.clear();
+    Clock.Advance(7);
+    const bool Countdown = GameState == gsCountdown;
+    Form->AppIdle();
+    QApplication::processEvents();
+    // The countdown writes its text after the flip, for the next one.
+    if (!Countdown) EXPECT_EQ(Form->FrontBuff->Image(), BackImage()) << "state " << int(GameState);
+    int64_t Area = 0;
+    for (const QRegion& R : Paints.Regions) Area += RegionArea(R);
+    return Area;
+  };
+  Frame();
+  Form->start->trigger();
+  EXPECT_EQ(Frame(), Whole) << "the frame after \"New fight!\"";
+  int64_t FightFrames = 0, FightArea = 0;
+  for (int I = 0; I < 6000 && GameState != gsDecided; ++I) {
+    const int64_t Area = Frame();
+    if (GameState == gsFighting) ++FightFrames, FightArea += Area;
+    if (HasFailure()) return;
+  }
+  ASSERT_GT(FightFrames, 100);
+  EXPECT_LT(FightArea / FightFrames, Whole / 4);
+
+  // Editor frames redraw the whole area, and so does leaving editor mode.
+  EditorInitialization();
+  Form->EditItem->trigger();
+  EXPECT_EQ(Frame(), Whole);
+  EXPECT_EQ(Frame(), Whole);
+  Form->GameItem->trigger();
+  EditorFinalization();
+  EXPECT_EQ(Frame(), Whole);
+  EXPECT_LT(Frame(), Whole);
+
+  // A repaint the window system asks for copies the whole back buffer, and
+  // what changed before it still reaches the screen with the next flip.
+  BackCanvas->Brush.Color = clYellow;
+  BackCanvas->FillRect(Rect(0, 0, 50, 50));
+  Form->FrontBuff->repaint(0, 100, 10, 10);
+  EXPECT_EQ(Form->FrontBuff->Image(), BackImage());
+  Paints.Regions.clear();
+  Form->FlipBuffers();
+  QApplication::processEvents();
+  ASSERT_FALSE(Paints.Regions.empty());
+  EXPECT_TRUE(Paints.Regions.back().contains(QRect(0, 0, 50, 50)));
 }
 
 // A countdown: frames at these times after "New fight!", and after each, the
