@@ -92,6 +92,13 @@ class FighterStatesTest : public fighter_fixture::FighterFixture {
     FAIL() << "the phase never ended";
   }
 
+  // Every position of every phase gets its body line at LocalX, so that the
+  // body centres of both figures lie off their origins.
+  static void SetEveryBodyX(int32_t LocalX) {
+    for (const char* Name : StatePhaseNames)
+      for (int32_t I = 0; I < PhaseLib->Find(Name)->Number; ++I) SetBodyX(Name, I, LocalX);
+  }
+
   static void SetBodyX(const std::string& Phase, int32_t I, int32_t LocalX) {
     TPhasePosition& P = PhaseLib->Find(Phase)->Positions[static_cast<size_t>(I)];
     P.Points[ptTop].X = LocalX;
@@ -318,6 +325,39 @@ TEST_F(FighterStatesTest, BasicPosTurnsOnlyWhenTheOpponentsCentreIsBehindItsOrig
   }
 }
 
+// Bodies ten units ahead of their origins: player 1 at 150 has its centre 10
+// pixels ahead, and so has player 2, which faces the other way. Each case is
+// decided differently by the own centre or by the opponent's origin.
+TEST_F(FighterStatesTest, BasicPosTurnMeasuresTheOpponentsCentreFromTheOwnOrigin) {
+  SetEveryBodyX(-10);
+  const struct {
+    int32_t Facing;
+    int32_t OpponentX;
+    bool Turns;
+  } Cases[] = {{-1, 165, false}, {-1, 159, true}, {1, 135, false}, {1, 141, true}};
+  GameState = gsNoFight;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "facing " << C.Facing << ", opponent at " << C.OpponentX);
+    F1->SetState(BasicPos);
+    F1->X = 150;
+    F1->Facing = C.Facing;
+    F2->Facing = -C.Facing;
+    F2->X = C.OpponentX;
+    F2->SetState(BasicPos);  // its working copy from the shifted library
+    Frame();
+    EXPECT_EQ(F1->State, C.Turns ? TurnRight : BasicPos);
+  }
+}
+
+TEST_F(FighterStatesTest, BasicPosTurnComesBeforeTheKeysDuringAFight) {
+  Hold({kiPunchLeft});
+  F2->X = 100;  // behind player 1
+  Frame();
+  EXPECT_EQ(F1->State, TurnRight);
+  EXPECT_TRUE(Clips.empty());
+  EXPECT_EQ(F1->KeyFlags & lkPunch, 0u);
+}
+
 TEST_F(FighterStatesTest, TurnFlipsFacingAtItsPhaseEnd) {
   F2->X = 100;
   Frame();
@@ -366,6 +406,41 @@ TEST_F(FighterStatesTest, ForwardWalkKeepsTheCentres40PixelsApart) {
     Frame();
     EXPECT_EQ(F1->X, C.ExpectedX);
   }
+}
+
+// With the bodies ten units ahead, centres and origins are ten pixels apart
+// at either facing; the opponent faces the walker.
+TEST_F(FighterStatesTest, ForwardWalkPushOutMeasuresBodyCentresAtBothFacings) {
+  SetEveryBodyX(-10);
+  const struct {
+    int32_t Facing;
+    int32_t X;
+    int32_t OpponentX;
+    int32_t ExpectedX;
+  } Cases[] = {{-1, 150, 200, 140}, {-1, 150, 210, 150}, {-1, 150, 175, 115},
+               {1, 300, 245, 305},  {1, 300, 240, 300},  {1, 300, 275, 335}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "facing " << C.Facing << ", opponent at " << C.OpponentX);
+    F1->Facing = C.Facing;
+    F2->Facing = -C.Facing;
+    F1->X = C.X;
+    F2->X = C.OpponentX;
+    F2->SetState(BasicPos);  // its working copy from the shifted library
+    Enter(F1, MoveLeft);
+    F1->StepTick = Clock.Now();
+    Frame();
+    EXPECT_EQ(F1->X, C.ExpectedX);
+  }
+}
+
+TEST_F(FighterStatesTest, ForwardWalkStoppingAtItsPhaseEndStillPushesOut) {
+  F2->X = 200;
+  Enter(F1, MoveLeft, 2);
+  Hold({});
+  Frame();
+  EXPECT_EQ(F1->State, BasicPos);
+  // 24 forward to 174, then pushed back to 40 from the opponent's centre.
+  EXPECT_EQ(F1->X, 160);
 }
 
 TEST_F(FighterStatesTest, WalkCutShortByAnAttackKeySnapsToTheBodyCentre) {
@@ -430,26 +505,27 @@ TEST_F(FighterStatesTest, BackwardWalkEndReanchorsOnBasicPosAndHasNoPushOut) {
 // ---- Jumps, crouch and block ----
 
 TEST_F(FighterStatesTest, KickDuringAJumpUpToPosition4TurnsItIntoAJumpKick) {
-  for (int32_t At : {4, 5}) {
-    SCOPED_TRACE(testing::Message() << "position " << At);
-    F1->KeyFlags = 0;
-    Clips.clear();
-    F1->SetState(JumpUp);
-    F1->SetPos(At);
-    F1->StepTick = Clock.Now() - 50;
-    Hold({kiCickLeft});
-    Frame();
-    if (At == 4) {
-      EXPECT_EQ(F1->State, JumpCick);
-      EXPECT_EQ(F1->PosIndex, 4);
-      EXPECT_EQ(F1->StepTick, Clock.Now()) << "the position's time starts afresh";
-    } else {
-      EXPECT_EQ(F1->State, JumpUp);
-      EXPECT_EQ(F1->StepTick, Clock.Now() - 51);
+  for (int32_t Key : {kiCickLeft, kiCickLeftUp})
+    for (int32_t At : {4, 5}) {
+      SCOPED_TRACE(testing::Message() << "key " << Key << ", position " << At);
+      F1->KeyFlags = 0;
+      Clips.clear();
+      F1->SetState(JumpUp);
+      F1->SetPos(At);
+      F1->StepTick = Clock.Now() - 50;
+      Hold({Key});
+      Frame();
+      if (At == 4) {
+        EXPECT_EQ(F1->State, JumpCick);
+        EXPECT_EQ(F1->PosIndex, 4);
+        EXPECT_EQ(F1->StepTick, Clock.Now()) << "the position's time starts afresh";
+      } else {
+        EXPECT_EQ(F1->State, JumpUp);
+        EXPECT_EQ(F1->StepTick, Clock.Now() - 51);
+      }
+      EXPECT_EQ(F1->KeyFlags & HumanLatches, 0u);
+      EXPECT_TRUE(Clips.empty());
     }
-    EXPECT_EQ(F1->KeyFlags & HumanLatches, 0u);
-    EXPECT_TRUE(Clips.empty());
-  }
 }
 
 TEST_F(FighterStatesTest, JumpUpEndingInTheFrameOfAKickLands) {
@@ -555,13 +631,43 @@ TEST_F(FighterStatesTest, PosesStepAcrossTheTickWrapAsAwayFromIt) {
   }
 }
 
+// The frame's CurrentTick, not a fresh reading of the counter, both for the
+// test and for the pause written at the end of a crouch kick.
+TEST_F(FighterStatesTest, CrouchKickPauseGoesByTheFramesTick) {
+  const struct {
+    uint32_t Counter;
+    uint32_t Frame;
+    bool Starts;
+  } Cases[] = {{20000, 10200, false}, {10100, 10400, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "counter " << C.Counter << ", frame " << C.Frame);
+    Clock.Set(C.Counter);
+    CurrentTick = C.Frame;
+    F1->KeyFlags = 0;
+    F1->SetState(Crouching);
+    F1->StepTick = Clock.Now();
+    F1->CrouchKickTime = 10300;  // a pause from 10000
+    Hold({kiCrouch, kiCickLeft});
+    F1->Update();
+    EXPECT_EQ(F1->State, C.Starts ? CickCrouch : Crouching);
+  }
+  Clock.Set(20000);
+  CurrentTick = 15000;
+  Enter(F1, CickCrouch, 2);
+  F1->StepTick -= 1;
+  Hold({kiCrouch});
+  F1->Update();
+  ASSERT_EQ(F1->State, Crouching);
+  EXPECT_EQ(F1->CrouchKickTime, 15300u);
+}
+
 TEST_F(FighterStatesTest, HoldingStatesLetGoWhenTheirKeyIsUp) {
   const struct {
     uint8_t From;
     std::initializer_list<int32_t> Keys;
     uint8_t To;
   } Cases[] = {
-      {Crouching, {kiCrouch}, Crouching}, {Crouching, {}, Rise},
+      {Crouching, {kiCrouch}, Crouching}, {Crouching, {}, Rise}, {Crouching, {kiBlock}, Rise},
       {Crouching, {kiCrouch, kiBlock}, BlockDown}, {BlockDown, {kiBlock}, BlockDown},
       {BlockDown, {kiCrouch}, Crouching}, {BlockingTop, {kiBlock}, BlockingTop},
       {BlockingTop, {}, BasicPos},
@@ -618,6 +724,8 @@ TEST_F(FighterStatesTest, AttacksTestTheirLimbsOnPositionChanges) {
       {"kick to head", Cick, ptLFoot, true, 1, 7},
       {"kick to body", Cick, ptRFoot, false, 2, 5},
       {"high kick off its position 3", CickUp, ptLFoot, true, 2, 0},
+      {"high kick after its position 3", CickUp, ptLFoot, true, 4, 0},
+      {"high kick to body off its position 3", CickUp, ptRFoot, false, 1, 0},
       {"high kick on its position 3", CickUp, ptLFoot, true, 3, 7},
       {"high kick to body on position 3", CickUp, ptRFoot, false, 3, 5},
       {"crouch kick to body", CickCrouch, ptLFoot, false, 1, 7},
@@ -693,7 +801,7 @@ TEST_F(FighterStatesTest, KickReactionsCarryTheirKnockBackIntoTheOrigin) {
 }
 
 TEST_F(FighterStatesTest, KnockDownSoundsDropOnEnteringPosition6) {
-  for (int32_t From = 0; From < 7; ++From) {
+  for (int32_t From = 0; From < 8; ++From) {
     SCOPED_TRACE(testing::Message() << "from position " << From);
     Clips.clear();
     Enter(F1, CickBodyDrop1, From);
@@ -703,6 +811,12 @@ TEST_F(FighterStatesTest, KnockDownSoundsDropOnEnteringPosition6) {
     else
       EXPECT_TRUE(Clips.empty());
   }
+  Enter(F1, CickBodyDrop1, 5);
+  Frame();
+  Clips.clear();
+  Frame();  // still at position 6
+  EXPECT_EQ(F1->PosIndex, 6);
+  EXPECT_TRUE(Clips.empty()) << "only the step into position 6 sounds";
 }
 
 // ---- Arena clamp and unknown states ----
@@ -720,6 +834,26 @@ TEST_F(FighterStatesTest, ArenaClampKeepsTheBoundsInside) {
     F1->X = C.X;
     F2->X = C.X;  // no turn
     Frame();
+    EXPECT_EQ(F1->X, C.Expected);
+  }
+}
+
+// The walks' last step carries the figure past the edge; the clamp, after the
+// handler, takes it back in the same frame.
+TEST_F(FighterStatesTest, ArenaClampRunsAfterTheStateHandler) {
+  const struct {
+    uint8_t Walk;
+    int32_t X;
+    int32_t Expected;
+  } Cases[] = {{MoveRight, 20, 11}, {MoveLeft, 580, 589}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(StatePhaseNames[C.Walk]);
+    F1->X = C.X;
+    F2->X = 300;
+    F2->Facing = C.X < 300 ? 1 : -1;
+    Enter(F1, C.Walk, 2);
+    Frame();
+    EXPECT_EQ(F1->State, BasicPos);
     EXPECT_EQ(F1->X, C.Expected);
   }
 }
