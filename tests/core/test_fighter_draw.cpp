@@ -192,6 +192,43 @@ TEST_F(FighterDrawTest, EditorFigureDrawsNoBarAndDoubleWidthLines) {
   }
 }
 
+// A pose with all eleven points apart, against the same joins drawn one by one:
+// the head a disc of radius 6 units about point 0, the body from top to
+// bottom, both arms from the top point through their elbows to their hands,
+// both legs from the bottom point through their own knees to their feet.
+TEST_F(FighterDrawTest, FigureJoinsHeadBodyArmsFromTheTopAndLegsFromTheBottom) {
+  const TPoint Pose[PointCount] = {{0, 200},   {0, 170},   {0, 100},  {-50, 150},
+                                   {50, 150},  {-100, 190}, {100, 190}, {-40, 50},
+                                   {40, 50},   {-60, 0},   {80, 0}};
+  PhaseLib->AddPhase("Spread", 1, 50);
+  std::copy(std::begin(Pose), std::end(Pose), PhaseLib->Find("Spread")->Positions[0].Points);
+  TFighter F(0, 300, 226, +1);
+  F.SetPhase("Spread");
+  F.Color = Ink;
+  F.Draw();
+
+  TBitmap Expected(ArenaWidth, ArenaHeight);
+  Expected.Image().fill(ToQRgb(Paper));
+  TCanvas* C = Expected.Canvas();
+  C->Pen.Color = Ink;
+  C->Pen.Width = 8;
+  C->Brush.Color = Ink;
+  const auto ScreenX = [&](int32_t X) { return F.ToScreenX(X); };
+  const auto ScreenY = [&](int32_t Y) { return F.ToScreenY(Y); };
+  C->Ellipse(ScreenX(-6), ScreenY(194), ScreenX(6), ScreenY(206));
+  const std::vector<std::vector<int32_t>> Chains = {{ptTop, ptBottom},
+                                                    {ptTop, ptLElbow, ptLHand},
+                                                    {ptTop, ptRElbow, ptRHand},
+                                                    {ptBottom, ptLKnee, ptLFoot},
+                                                    {ptBottom, ptRKnee, ptRFoot}};
+  for (const auto& Chain : Chains) {
+    C->MoveTo(ScreenX(Pose[Chain[0]].X), ScreenY(Pose[Chain[0]].Y));
+    for (size_t I = 1; I < Chain.size(); ++I)
+      C->LineTo(ScreenX(Pose[Chain[I]].X), ScreenY(Pose[Chain[I]].Y));
+  }
+  EXPECT_TRUE(Back->Image() == Expected.Image());
+}
+
 TEST_F(FighterDrawTest, HeadIsFilledEvenAfterThePointPathLeftTheBrushClear) {
   // The head's centre lies 6 pixels from the body line's round end at scale 1,
   // out of reach of the 8-pixel pen: only the brush paints it.
