@@ -542,19 +542,27 @@ bool ReadWave(const std::filesystem::path& Path, std::vector<double>& Out, uint3
 }
 
 // In the child: sounds "punch" for each player named in ZEMBRAT_CHILD_PLAY at
-// once and lets the device render. True when this is the child.
+// once, again for each after ZEMBRAT_CHILD_AGAIN_MS when that is set, and
+// lets the device render. True when this is the child.
 bool PlayPunchInChild() {
   const char* Players = std::getenv("ZEMBRAT_CHILD_PLAY");
   if (Players == nullptr) return false;
+  const char* Again = std::getenv("ZEMBRAT_CHILD_AGAIN_MS");
   InitSound();
   for (const char* P = Players; *P != 0; ++P) PlayClip(*P - '0', "punch");
+  if (Again != nullptr) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(Again)));
+    for (const char* P = Players; *P != 0; ++P) PlayClip(*P - '0', "punch");
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   DoneSound();
   return true;
 }
 
-// Runs the calling test in a child whose device writes a float wave file.
-std::vector<double> RenderPunch(const std::string& Players, uint32_t& Rate) {
+// Runs the calling test in a child whose device writes a float wave file;
+// with AgainMs, the child sounds the clip a second time that much later.
+std::vector<double> RenderPunch(const std::string& Players, uint32_t& Rate,
+                                const std::string& AgainMs = "") {
   const auto Dir = FreshFolder("wave");
   const auto Out = Dir / "out.wav";
   const auto Conf = Dir / "alsoft.conf";
@@ -562,9 +570,10 @@ std::vector<double> RenderPunch(const std::string& Players, uint32_t& Rate) {
                          "frequency=22050\n\n[wave]\nfile="
                       << Out.string() << "\n";
   std::vector<double> Wave;
-  EXPECT_EQ(RunThisTestInChild({"ALSOFT_CONF=" + Conf.string(), "ALSOFT_DRIVERS=wave",
-                                "ZEMBRAT_CHILD_PLAY=" + Players}),
-            0);
+  std::vector<std::string> Env = {"ALSOFT_CONF=" + Conf.string(), "ALSOFT_DRIVERS=wave",
+                                   "ZEMBRAT_CHILD_PLAY=" + Players};
+  if (!AgainMs.empty()) Env.push_back("ZEMBRAT_CHILD_AGAIN_MS=" + AgainMs);
+  EXPECT_EQ(RunThisTestInChild(Env), 0);
   EXPECT_TRUE(ReadWave(Out, Wave, Rate)) << Out;
   std::filesystem::remove_all(Dir);
   return Wave;
@@ -576,14 +585,8 @@ double Rms(const std::vector<double>& Wave) {
   return Wave.empty() ? 0.0 : std::sqrt(Sum / Wave.size());
 }
 
-TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
-  if (PlayPunchInChild()) return;
-  uint32_t Rate = 0;
-  const std::vector<double> Wave = RenderPunch("1", Rate);
-  ASSERT_GT(Rate, 0u);
-  ASSERT_GT(Wave.size(), Rate / 4) << "the device rendered less than a quarter second";
-
-  // The clip resampled to the device's rate, then its best match in the output.
+// The punch clip resampled to Rate, linearly between its samples.
+std::vector<double> PunchAt(uint32_t Rate) {
   const uint8_t* Clip = Samples(PunchWave);
   const size_t Length = static_cast<size_t>(848.0 * Rate / 5000.0);
   std::vector<double> Ref(Length);
@@ -595,28 +598,75 @@ TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
     const double B = K + 1 < 848 ? (Clip[K + 1] - 128) / 128.0 : 0.0;
     Ref[M] = A + (B - A) * Frac;
   }
-  double RefEnergy = 0.0;
-  for (double V : Ref) RefEnergy += V * V;
-  double Best = 0.0;
-  size_t BestLag = 0;
-  for (size_t Lag = 0; Lag + Length <= Wave.size() && Lag < Rate / 2; ++Lag) {
-    double Dot = 0.0, Energy = 0.0;
-    for (size_t M = 0; M < Length; ++M) {
-      Dot += Ref[M] * Wave[Lag + M];
-      Energy += Wave[Lag + M] * Wave[Lag + M];
-    }
-    if (Energy <= 0.0) continue;
-    const double Corr = Dot / std::sqrt(RefEnergy * Energy);
-    if (Corr > Best) Best = Corr, BestLag = Lag;
+  return Ref;
+}
+
+// The normalised correlation of Ref's first N samples with Wave from Lag on.
+double Match(const std::vector<double>& Wave, const std::vector<double>& Ref, size_t Lag, size_t N) {
+  if (Lag + N > Wave.size()) return 0.0;
+  double Dot = 0.0, Energy = 0.0, RefEnergy = 0.0;
+  for (size_t M = 0; M < N; ++M) {
+    Dot += Ref[M] * Wave[Lag + M];
+    Energy += Wave[Lag + M] * Wave[Lag + M];
+    RefEnergy += Ref[M] * Ref[M];
   }
+  return Energy <= 0.0 ? 0.0 : Dot / std::sqrt(RefEnergy * Energy);
+}
+
+// The lag in [From, To) where Ref's first N samples match Wave best, with Best
+// its correlation.
+size_t BestLag(const std::vector<double>& Wave, const std::vector<double>& Ref, size_t N,
+               size_t From, size_t To, double& Best) {
+  Best = 0.0;
+  size_t Found = From;
+  for (size_t Lag = From; Lag < To && Lag + N <= Wave.size(); ++Lag) {
+    const double Corr = Match(Wave, Ref, Lag, N);
+    if (Corr > Best) Best = Corr, Found = Lag;
+  }
+  return Found;
+}
+
+TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
+  if (PlayPunchInChild()) return;
+  uint32_t Rate = 0;
+  const std::vector<double> Wave = RenderPunch("1", Rate);
+  ASSERT_GT(Rate, 0u);
+  ASSERT_GT(Wave.size(), Rate / 4) << "the device rendered less than a quarter second";
+
+  // The clip resampled to the device's rate, then its best match in the output.
+  const std::vector<double> Ref = PunchAt(Rate);
+  const size_t Length = Ref.size();
+  double Best = 0.0;
+  const size_t BestLagFound = BestLag(Wave, Ref, Length, 0, Rate / 2, Best);
   EXPECT_GT(Best, 0.9) << "the output does not hold the punch clip";
 
   // Loud where the clip is, and silent after it: the buffer's rest is silence.
-  const std::vector<double> During(Wave.begin() + BestLag, Wave.begin() + BestLag + Length);
-  const size_t TailStart = std::min(Wave.size(), BestLag + Length + Rate / 50);
+  const std::vector<double> During(Wave.begin() + BestLagFound, Wave.begin() + BestLagFound + Length);
+  const size_t TailStart = std::min(Wave.size(), BestLagFound + Length + Rate / 50);
   const std::vector<double> Tail(Wave.begin() + TailStart, Wave.end());
   EXPECT_GT(Rms(During), 0.05);
   EXPECT_LT(Rms(Tail), Rms(During) / 50);
+}
+
+// Sounded again 50 ms later, the clip starts over: its opening is heard a
+// second time, and from there the whole clip follows alone, not mixed with
+// the rest of the first.
+TEST(SoundOnOpenAL, SoundingAClipAgainWithinATenthOfASecondRestartsItFromItsBeginning) {
+  if (PlayPunchInChild()) return;
+  uint32_t Rate = 0;
+  const std::vector<double> Wave = RenderPunch("1", Rate, "50");
+  ASSERT_GT(Rate, 0u);
+  ASSERT_GT(Wave.size(), Rate / 4) << "the device rendered less than a quarter second";
+  const std::vector<double> Ref = PunchAt(Rate);
+  const size_t Opening = Rate * 30 / 1000;
+  ASSERT_GT(Rms(std::vector<double>(Ref.begin(), Ref.begin() + Opening)), 0.05);
+  double First = 0.0, Second = 0.0;
+  const size_t Start1 = BestLag(Wave, Ref, Opening, 0, Rate / 2, First);
+  const size_t Start2 = BestLag(Wave, Ref, Opening, Start1 + Opening, Start1 + Rate / 5, Second);
+  EXPECT_GT(First, 0.9) << "the first start";
+  EXPECT_GT(Second, 0.9) << "no second start of the clip";
+  EXPECT_LT(Start2 - Start1, Rate * 150 / 1000) << "the second start lies too late";
+  EXPECT_GT(Match(Wave, Ref, Start2, Ref.size()), 0.9) << "the whole clip from its second start";
 }
 
 TEST(SoundOnOpenAL, BothPlayersCopiesOfAClipSoundTogether) {
