@@ -14,6 +14,7 @@
 #include "fight_sim.h"
 #include "fighter/fighter.h"
 #include "platform/canvas.h"
+#include "platform/paint_box.h"
 #include "platform/tick.h"
 #include "shared/common.h"
 #include "shared/phases.h"
@@ -57,11 +58,13 @@ BENCHMARK(BM_IdleFrame);
 
 // As above, with the window shown and the repaint that the flip asks for
 // delivered, as the event loop does between two idle calls; the frame and
-// the paint are also timed apart.
+// the paint are also timed apart. Argument: the paint box's shortest time
+// between two repaints, 0 for a repaint after every flip.
 void BM_IdleFrameWithPaint(benchmark::State& State) {
   ManualClock Clock(1000);
   auto Form = std::make_unique<TForm1>();
   Form->IdleTimer->stop();
+  Form->FrontBuff->MinShowIntervalMs = static_cast<int32_t>(State.range(0));
   Form->show();
   QApplication::processEvents();
   double Frame = 0, Paint = 0;
@@ -79,7 +82,7 @@ void BM_IdleFrameWithPaint(benchmark::State& State) {
   State.counters["frame"] = bench::CopiesOfPart(Frame);
   State.counters["paint"] = bench::CopiesOfPart(Paint);
 }
-BENCHMARK(BM_IdleFrameWithPaint);
+BENCHMARK(BM_IdleFrameWithPaint)->Arg(0)->Arg(TPaintBox::DefaultShowIntervalMs);
 
 }  // namespace
 

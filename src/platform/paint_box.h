@@ -1,7 +1,9 @@
 #pragma once
 // The paint box: a control that shows its own bitmap and reports the mouse.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 
@@ -16,6 +18,12 @@ class TPaintBox : public QWidget {
   const QImage& Image() const { return FBitmap.Image(); }
   // The bitmap was just filled in these rectangles: show them as they are.
   void Flipped(const TChangedRects& Rects);
+  // The shortest time between two repaints that flips ask for. A screen shows
+  // a few hundred pictures a second at most, while frames come thousands of
+  // times a second, and every repaint costs the window system the same much;
+  // the bitmap itself is always up to date. 0 repaints after every flip.
+  static constexpr int32_t DefaultShowIntervalMs = 5;
+  int32_t MinShowIntervalMs = DefaultShowIntervalMs;
 
  signals:
   // Mouse on the arena, in paint-box pixels; moves come without a button too.
@@ -33,6 +41,11 @@ class TPaintBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* Event) override;
 
  private:
+  void ShowPending();
+
   TBitmap FBitmap;
   bool FFlipped = false;
+  QRegion FPending;  // flipped, not yet handed to the window system
+  QElapsedTimer FSinceShow;
+  QTimer* FShowTimer;
 };

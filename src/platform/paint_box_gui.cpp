@@ -5,7 +5,9 @@
 #include <QPainter>
 
 TPaintBox::TPaintBox(QWidget* Parent, int32_t Width, int32_t Height)
-    : QWidget(Parent), FBitmap(Width, Height) {
+    : QWidget(Parent), FBitmap(Width, Height), FShowTimer(new QTimer(this)) {
+  FShowTimer->setSingleShot(true);
+  connect(FShowTimer, &QTimer::timeout, this, &TPaintBox::ShowPending);
   FBitmap.Image().fill(Qt::black);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -27,12 +29,23 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void TPaintBox::Flipped(const TChangedRects& Rects) {
-  if (Rects.Count() == 0) return;
-  FFlipped = true;
   // Only these go to the window system, not the whole picture.
-  QRegion Region;
-  for (const TRect& R : Rects) Region += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
-  update(Region);
+  for (const TRect& R : Rects) FPending += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+  if (FPending.isEmpty() || FShowTimer->isActive()) return;
+  const qint64 Since = FSinceShow.isValid() ? FSinceShow.elapsed() : MinShowIntervalMs;
+  if (Since >= MinShowIntervalMs) {
+    ShowPending();
+  } else {
+    FShowTimer->start(static_cast<int>(MinShowIntervalMs - Since));
+  }
+}
+
+void TPaintBox::ShowPending() {
+  if (FPending.isEmpty()) return;
+  FFlipped = true;
+  update(FPending);
+  FPending = QRegion();
+  FSinceShow.start();
 }
 
 void TPaintBox::paintEvent(QPaintEvent* Event) {

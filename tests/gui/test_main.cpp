@@ -327,6 +327,7 @@ TEST_F(MainWindowTest, FlipsCopyAndShowOnlyWhatChangedYetTheScreenHoldsTheBackBu
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
   Fighter1->Computer = Fighter2->Computer = true;
+  Form->FrontBuff->MinShowIntervalMs = 0;
   PaintRecorder Paints;
   Form->FrontBuff->installEventFilter(&Paints);
   constexpr int64_t Whole = int64_t{ArenaWidth} * ArenaHeight;
@@ -375,6 +376,38 @@ TEST_F(MainWindowTest, FlipsCopyAndShowOnlyWhatChangedYetTheScreenHoldsTheBackBu
   QApplication::processEvents();
   ASSERT_FALSE(Paints.Regions.empty());
   EXPECT_TRUE(Paints.Regions.back().contains(QRect(0, 0, 50, 50)));
+}
+
+// Frames come far faster than a screen shows them: the flips between two
+// repaints are gathered into the next one, which shows all they changed.
+TEST_F(MainWindowTest, RepaintsComeAtMostEveryFewMillisecondsAndShowAllThatChanged) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  PaintRecorder Paints;
+  Form->FrontBuff->installEventFilter(&Paints);
+  Form->FrontBuff->MinShowIntervalMs = 1000;
+  Form->FlipBuffers();  // the whole start-up picture, shown at once
+  QApplication::processEvents();
+  ASSERT_EQ(Paints.Regions.size(), 1u);
+  Paints.Regions.clear();
+  BackCanvas->Brush.Color = clYellow;
+  BackCanvas->FillRect(Rect(0, 0, 10, 10));
+  Form->FlipBuffers();
+  BackCanvas->FillRect(Rect(100, 100, 110, 110));
+  Form->FlipBuffers();
+  QApplication::processEvents();
+  EXPECT_TRUE(Paints.Regions.empty()) << "not within the interval";
+  EXPECT_EQ(Form->FrontBuff->Image(), BackImage()) << "the bitmap is flipped all the same";
+  Form->FrontBuff->MinShowIntervalMs = 20;
+  BackCanvas->FillRect(Rect(200, 0, 210, 10));
+  Form->FlipBuffers();
+  QTest::qWait(1100);
+  ASSERT_FALSE(Paints.Regions.empty());
+  QRegion Shown;
+  for (const QRegion& R : Paints.Regions) Shown += R;
+  for (const QRect& R : {QRect(0, 0, 10, 10), QRect(100, 100, 10, 10), QRect(200, 0, 10, 10)}) {
+    EXPECT_TRUE(Shown.contains(R)) << R.x() << "," << R.y();
+  }
 }
 
 // A countdown: frames at these times after "New fight!", and after each, the
