@@ -450,6 +450,38 @@ TEST_F(FighterAiTest, CooldownAndRegenerationSurviveTheTickWrap) {
   EXPECT_EQ(Fighter1->LastAttack, 0x100u);
 }
 
+// Each timer stamped just below the wrap and read on both sides of its bound,
+// with the bound itself past the wrap: as away from it.
+TEST_F(FighterAiTest, TimersStampedJustBelowTheWrapRunOutOnTime) {
+  constexpr uint32_t Stamp = 0xFFFFFFFFu - 99;
+  const struct {
+    const char* Name;
+    int32_t Skill;
+    uint32_t Since;
+    bool Acts;
+  } Cases[] = {{"skill 3 cooldown", 3, 500, false}, {"skill 3 cooldown", 3, 501, true},
+               {"skill 2 cooldown", 2, 300, false}, {"skill 2 cooldown", 2, 301, true},
+               {"regeneration", 0, 2000, false},    {"regeneration", 0, 2001, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Name << " after " << C.Since << " ms");
+    Clock.Set(Stamp + C.Since);
+    CurrentTick = Clock.Now();
+    Place(OwnX, 50, BasicPos, BasicPos);
+    Fighter1->Skill = C.Skill;
+    Fighter1->Health = 50;
+    Fighter1->LastAttack = Stamp;
+    Fighter1->LastRegen = Stamp;
+    NextDrawIs(0);
+    Fighter1->Think();
+    if (C.Skill == 0) {
+      EXPECT_EQ(Fighter1->Health, C.Acts ? 51 : 50);
+    } else {
+      EXPECT_EQ(Fighter1->IsPressed(ckCick), C.Acts);
+      EXPECT_EQ(Fighter1->LastAttack, C.Acts ? CurrentTick : Stamp);
+    }
+  }
+}
+
 TEST_F(FighterAiTest, OutsideAFightChoicesStillStampTheCooldownButNoKeyActs) {
   GameState = gsNoFight;
   Place(OwnX, 50, BasicPos, BasicPos);
