@@ -26,7 +26,7 @@
 #include "platform/web.h"
 #include "shared/common.h"
 #include "shared/phases.h"
-#include "shell/keymap.h"
+#include "platform/keymap.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 

@@ -1,26 +1,20 @@
 #include "shell/options.h"
 
-#include <QButtonGroup>
-#include <QColorDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSaveFile>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <sys/stat.h>
 
 #include "fighter/fighter.h"
 #include "platform/guard.h"
 #include "platform/label.h"
 #include "shared/common.h"
-#include "shell/keymap.h"
 
 TForm3* Form3 = nullptr;
 
@@ -38,7 +32,6 @@ const std::string WaitingText = "Press a key";
 
 constexpr int32_t GridCols = 2;
 constexpr int32_t GridRows = 20;
-constexpr int32_t RowHeight = 16;
 constexpr int32_t FormFontHeight = 11;
 
 constexpr TColor Player1DefaultColor = 0x008000;  // green
@@ -61,20 +54,6 @@ constexpr int32_t OffSkill1 = 92;
 constexpr int32_t OffSkill2 = 96;
 
 std::string NameOfKey(uint32_t Code) { return Code < 256 ? KeyNames[Code] : std::string(); }
-
-QColor ToQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
-
-TColor FromQColor(const QColor& C) {
-  return static_cast<TColor>(C.red()) | static_cast<TColor>(C.green()) << 8 |
-         static_cast<TColor>(C.blue()) << 16;
-}
-
-bool RunColorChooser(TColor& C, QWidget* Parent) {
-  const QColor Chosen = QColorDialog::getColor(ToQColor(C), Parent);
-  if (!Chosen.isValid()) return false;
-  C = FromQColor(Chosen);
-  return true;
-}
 
 void PutWord(QByteArray& Data, uint16_t W) {
   Data.append(static_cast<char>(W & 0xFF));
@@ -128,190 +107,6 @@ QLabel* MakeLabel(const QString& Caption, QWidget* Parent, int X, int Y) {
 }
 
 }  // namespace
-
-// The grid's selection model: every move of the current cell asks the grid
-// first, and only the current cell is ever selected, so a refused move
-// neither moves nor highlights anything.
-class TGridSelection : public QItemSelectionModel {
- public:
-  TGridSelection(QAbstractItemModel* Model, TStringGrid* Grid)
-      : QItemSelectionModel(Model, Grid), FGrid(Grid) {}
-
-  void setCurrentIndex(const QModelIndex& Index, QItemSelectionModel::SelectionFlags Command) override {
-    if (Index.isValid() && !FGrid->MayMoveTo(Index)) return;
-    QItemSelectionModel::setCurrentIndex(Index, Command);
-  }
-
-  using QItemSelectionModel::select;
-  void select(const QItemSelection& Selection, QItemSelectionModel::SelectionFlags Command) override {
-    for (const QModelIndex& I : Selection.indexes()) {
-      if (I != currentIndex()) return;
-    }
-    QItemSelectionModel::select(Selection, Command);
-  }
-
- private:
-  TStringGrid* FGrid;
-};
-
-TStringGrid::TStringGrid(int32_t AColCount, int32_t ARowCount, QWidget* Parent)
-    : QTableWidget(ARowCount - 1, AColCount, Parent) {
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setTabKeyNavigation(false);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
-  setWordWrap(false);
-  setCornerButtonEnabled(false);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-
-  verticalHeader()->hide();
-  verticalHeader()->setMinimumSectionSize(1);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(RowHeight);
-
-  QHeaderView* Header = horizontalHeader();
-  Header->setSectionsClickable(false);
-  Header->setHighlightSections(false);
-  Header->setSectionsMovable(false);
-  Header->setMinimumSectionSize(1);
-  Header->setSectionResizeMode(QHeaderView::Fixed);
-  Header->setStretchLastSection(false);
-  Header->setFixedHeight(RowHeight + 1);
-  Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Header->viewport()->installEventFilter(this);
-
-  for (int32_t C = 0; C < AColCount; ++C) {
-    setHorizontalHeaderItem(C, new QTableWidgetItem(QString()));
-    for (int32_t R = 0; R < ARowCount - 1; ++R) {
-      QTableWidgetItem* Item = new QTableWidgetItem(QString());
-      Item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      setItem(R, C, Item);
-    }
-  }
-
-  QItemSelectionModel* Old = selectionModel();
-  setSelectionModel(new TGridSelection(model(), this));
-  delete Old;
-
-  // Like any grid with a fixed header row, it starts on the first cell below
-  // the header, without asking anyone.
-  FQuiet = true;
-  setCurrentCell(0, 0);
-  FQuiet = false;
-}
-
-std::string TStringGrid::Cells(int32_t ACol, int32_t ARow) const {
-  const QTableWidgetItem* Item = ARow == 0 ? horizontalHeaderItem(ACol) : item(ARow - 1, ACol);
-  return Item != nullptr ? Item->text().toStdString() : std::string();
-}
-
-void TStringGrid::SetCells(int32_t ACol, int32_t ARow, const std::string& S) {
-  QTableWidgetItem* Item = ARow == 0 ? horizontalHeaderItem(ACol) : item(ARow - 1, ACol);
-  if (Item != nullptr) Item->setText(QString::fromStdString(S));
-}
-
-int32_t TStringGrid::Col() const { return currentColumn(); }
-
-int32_t TStringGrid::Row() const { return currentRow() + 1; }
-
-QRect TStringGrid::CellRect(int32_t ACol, int32_t ARow) const {
-  if (ARow == 0) {
-    const QHeaderView* Header = horizontalHeader();
-    return QRect(Header->sectionViewportPosition(ACol), 0, Header->sectionSize(ACol),
-                 Header->height());
-  }
-  return visualRect(model()->index(ARow - 1, ACol));
-}
-
-bool TStringGrid::MayMoveTo(const QModelIndex& Index) {
-  if (FQuiet || !OnSelectCell) return true;
-  bool CanSelect = true;
-  Guarded([&] { OnSelectCell(Index.column(), Index.row() + 1, CanSelect); });
-  return CanSelect;
-}
-
-void TStringGrid::keyPressEvent(QKeyEvent* Event) {
-  // No key message carries code 0, so a key without a code binds nothing.
-  const uint16_t Key = VirtualKeyCode(Event);
-  if (Key != 0 && OnKeyDown) Guarded([&] { OnKeyDown(Key); });
-  QTableWidget::keyPressEvent(Event);
-}
-
-void TStringGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
-  QTableWidget::mouseDoubleClickEvent(Event);
-  if (OnDblClick) Guarded([&] { OnDblClick(); });
-}
-
-bool TStringGrid::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == horizontalHeader()->viewport() && Event->type() == QEvent::MouseButtonDblClick &&
-      OnDblClick) {
-    Guarded([&] { OnDblClick(); });
-    return true;
-  }
-  return QTableWidget::eventFilter(Watched, Event);
-}
-
-TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Items, QWidget* Parent)
-    : QGroupBox(Caption, Parent), FGroup(new QButtonGroup(this)) {
-  QVBoxLayout* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(8, 2, 8, 2);
-  Layout->setSpacing(0);
-  for (int32_t I = 0; I < Items.size(); ++I) {
-    QRadioButton* B = new QRadioButton(Items[I], this);
-    FGroup->addButton(B, I);
-    Layout->addWidget(B);
-  }
-  connect(FGroup, &QButtonGroup::idClicked, this, [this](int) {
-    if (OnClick) Guarded([this] { OnClick(); });
-  });
-}
-
-int32_t TRadioGroup::ItemIndex() const { return FGroup->checkedId(); }
-
-void TRadioGroup::SetItemIndex(int32_t I) {
-  const int32_t Count = static_cast<int32_t>(FGroup->buttons().size());
-  if (I >= Count) I = Count - 1;
-  if (I < 0) {
-    // An exclusive group never lets its last checked button go.
-    FGroup->setExclusive(false);
-    for (QAbstractButton* B : FGroup->buttons()) B->setChecked(false);
-    FGroup->setExclusive(true);
-    return;
-  }
-  FGroup->button(I)->setChecked(true);
-}
-
-QRadioButton* TRadioGroup::Button(int32_t I) const {
-  return static_cast<QRadioButton*>(FGroup->button(I));
-}
-
-TShape::TShape(QWidget* Parent) : QWidget(Parent) {}
-
-void TShape::SetBrushColor(TColor C) {
-  FBrushColor = C;
-  update();
-}
-
-void TShape::paintEvent(QPaintEvent*) {
-  QPainter P(this);
-  P.fillRect(rect(), ToQColor(FBrushColor));
-  P.setPen(Qt::black);
-  P.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void TShape::mousePressEvent(QMouseEvent* Event) {
-  Event->accept();
-  if (OnMouseDown) Guarded([this] { OnMouseDown(); });
-}
-
-bool TColorDialog::Execute(QWidget* Parent) {
-  TColor C = Color;
-  const bool Confirmed = Chooser ? Chooser(C, Parent) : RunColorChooser(C, Parent);
-  if (Confirmed) Color = C;
-  return Confirmed;
-}
 
 TForm3::TForm3(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -1,111 +1,19 @@
 #pragma once
 // The options dialog: each player's keys, colour, type and skill, kept in "options.dat".
 #include <QDialog>
-#include <QGroupBox>
-#include <QItemSelectionModel>
-#include <QTableWidget>
-#include <QWidget>
 #include <cstdint>
-#include <functional>
-#include <string>
 
+#include "platform/color_dialog.h"
+#include "platform/radio_group.h"
+#include "platform/shape.h"
+#include "platform/string_grid.h"
 #include "platform/track_bar.h"
-#include "platform/types.h"
 
-class QButtonGroup;
+class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
-
-// A grid of text cells whose row 0 is the fixed header. The cell (ACol, ARow)
-// counts the header as row 0, so row r of the grid is row r - 1 of the table.
-class TStringGrid : public QTableWidget {
-  Q_OBJECT
- public:
-  TStringGrid(int32_t AColCount, int32_t ARowCount, QWidget* Parent);
-
-  std::string Cells(int32_t ACol, int32_t ARow) const;
-  void SetCells(int32_t ACol, int32_t ARow, const std::string& S);
-  // The current cell, in grid coordinates.
-  int32_t Col() const;
-  int32_t Row() const;
-  // The screen rectangle of a cell in the viewport's coordinates (the header
-  // row in the header's).
-  QRect CellRect(int32_t ACol, int32_t ARow) const;
-
-  // Asked before the current cell moves, by mouse or keyboard; clearing
-  // CanSelect keeps the cell where it is.
-  std::function<void(int32_t ACol, int32_t ARow, bool& CanSelect)> OnSelectCell;
-  // A double-click anywhere on the grid, the header included.
-  std::function<void()> OnDblClick;
-  // Every key that goes down while the grid has the focus, before the grid
-  // handles it itself.
-  std::function<void(uint16_t Key)> OnKeyDown;
-
- protected:
-  void keyPressEvent(QKeyEvent* Event) override;
-  void mouseDoubleClickEvent(QMouseEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-  // A grid of key cells has no type-ahead search: a letter is a key to bind,
-  // never a jump to the row whose text starts with it.
-  void keyboardSearch(const QString&) override {}
-
- private:
-  friend class TGridSelection;
-  bool MayMoveTo(const QModelIndex& Index);
-
-  bool FQuiet = false;  // while the grid sets its first current cell itself
-};
-
-// A group of radio buttons with one item index: -1 when none is checked.
-class TRadioGroup : public QGroupBox {
-  Q_OBJECT
- public:
-  TRadioGroup(const QString& Caption, const QStringList& Items, QWidget* Parent);
-
-  int32_t ItemIndex() const;
-  // Below 0 checks no item, beyond the last item checks the last.
-  void SetItemIndex(int32_t I);
-  QRadioButton* Button(int32_t I) const;
-
-  // The user chose an item.
-  std::function<void()> OnClick;
-
- private:
-  QButtonGroup* FGroup = nullptr;
-};
-
-// The colour swatch: a rectangle in its brush colour.
-class TShape : public QWidget {
-  Q_OBJECT
- public:
-  explicit TShape(QWidget* Parent = nullptr);
-  TColor BrushColor() const { return FBrushColor; }
-  void SetBrushColor(TColor C);
-
-  // Any mouse button pressed on the swatch.
-  std::function<void()> OnMouseDown;
-
- protected:
-  void paintEvent(QPaintEvent* Event) override;
-  void mousePressEvent(QMouseEvent* Event) override;
-
- private:
-  TColor FBrushColor = 0xFFFFFF;
-};
-
-// The colour chooser shared by both swatches. It opens on the colour last
-// confirmed in it, black at first, never on the swatch's own colour.
-class TColorDialog {
- public:
-  TColor Color = clBlack;
-  // Runs the chooser modally on C; true with C changed when the user
-  // confirms. Tests replace it; by default it is the desktop's colour dialog.
-  std::function<bool(TColor& C, QWidget* Parent)> Chooser;
-
-  bool Execute(QWidget* Parent);
-};
 
 class TForm3 : public QDialog {
   Q_OBJECT

@@ -1,5 +1,5 @@
 // Qt key events to the virtual-key codes that the key tables and KeyNames use.
-#include "shell/keymap.h"
+#include "platform/keymap.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

@@ -34,7 +34,7 @@
 #include "platform/tick.h"
 #include "shared/common.h"
 #include "shared/phases.h"
-#include "shell/keymap.h"
+#include "platform/keymap.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 

@@ -1,4 +1,4 @@
-#include "shell/keymap.h"
+#include "platform/keymap.h"
 
 #include <QKeyEvent>
 
