@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/form_font.h"
 #include "platform/guard.h"
 #include "platform/label.h"
 #include "platform/message_box.h"
@@ -19,10 +20,7 @@ TForm2::TForm2(QWidget* Parent)
   setWindowTitle(QStringLiteral("New phase options"));
   setFixedSize(243, 162);
   move(262, 297);
-  QFont FormFont;
-  FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-  FormFont.setPixelSize(11);
-  setFont(FormFont);
+  setFont(FormFont());
 
   Label3 = new QLabel(QStringLiteral("Phase name"), this);
   PlaceLabelEndingAt(Label3, QRect(48, 16, 59, 13));

@@ -1,9 +1,8 @@
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 
 #include "platform/guard.h"
-#include "platform/modal.h"
+#include "platform/message_box.h"
 
 namespace {
 std::function<void(const std::string&)>& Sink() {
@@ -29,8 +28,6 @@ void ShowExceptionMessage(const std::string& Message) {
   static bool Showing = false;
   if (Showing) return;
   Showing = true;
-  QMessageBox Box(QMessageBox::Critical, QStringLiteral("Zembrat"), QString::fromStdString(Message),
-                  QMessageBox::Ok, QApplication::activeWindow());
-  ExecModal(Box);
+  ShowMessageBox(TMessageKind::Error, Message);
   Showing = false;
 }

@@ -1,7 +1,8 @@
 #include "platform/image.h"
 
-#include <QMouseEvent>
 #include <QPainter>
+
+#include "platform/click.h"
 
 TImage::TImage(QWidget* Parent) : QWidget(Parent), FPicture(std::make_unique<TBitmap>()) {}
 
@@ -16,7 +17,5 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* Event) {
-  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
-    emit Click();
-  }
+  if (IsClick(*this, *Event)) emit Click();
 }

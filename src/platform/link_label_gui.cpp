@@ -1,11 +1,9 @@
 #include "platform/link_label.h"
 
-#include <QMouseEvent>
+#include "platform/click.h"
 
 TLinkLabel::TLinkLabel(QWidget* Parent) : QLabel(Parent) {}
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* Event) {
-  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
-    emit Click();
-  }
+  if (IsClick(*this, *Event)) emit Click();
 }

@@ -14,8 +14,14 @@ void ShowMessage(const std::string& Text) {
     MessageSink(Text);
     return;
   }
-  QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Zembrat"), QString::fromStdString(Text),
-                  QMessageBox::Ok, QApplication::activeWindow());
+  ShowMessageBox(TMessageKind::Plain, Text);
+}
+
+void ShowMessageBox(TMessageKind Kind, const std::string& Text) {
+  const QMessageBox::Icon Icon =
+      Kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+  QMessageBox Box(Icon, QStringLiteral("Zembrat"), QString::fromStdString(Text), QMessageBox::Ok,
+                  QApplication::activeWindow());
   ExecModal(Box);
 }
 

@@ -19,6 +19,7 @@
 #include "effects/sound.h"
 #include "fighter/fighter.h"
 #include "pictures/pictures.h"
+#include "platform/form_font.h"
 #include "platform/guard.h"
 #include "platform/modal.h"
 #include "platform/menu_bar_style.h"
@@ -46,7 +47,6 @@ const QRect EditBarPlace(0, 0, ClientWidth, 25);
 const QRect HorScrBarPlace(12, 265, 585, 16);
 const QRect VertScrBarPlace(596, 32, 16, 234);
 const QRect SmallRectPlace(596, 265, 17, 17);
-constexpr int32_t FormFontHeight = 11;
 
 constexpr int32_t Fighter1StartX = 265;
 constexpr int32_t Fighter2StartX = 335;
@@ -96,10 +96,7 @@ void TForm1::BuildLayout() {
   setWindowTitle(QStringLiteral("Zembrat"));
   ClientArea = new QWidget(this);
   ClientArea->setFixedSize(ClientWidth, ClientHeight);
-  QFont FormFont;
-  FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-  FormFont.setPixelSize(FormFontHeight);
-  ClientArea->setFont(FormFont);
+  ClientArea->setFont(FormFont());
   setCentralWidget(ClientArea);
 
   // Created in stacking order: the paint box lies over its frame, and the
@@ -129,7 +126,7 @@ void TForm1::BuildLayout() {
   connect(banner, &TImage::Click, this, [this] { Guarded([this] { Button1Click(); }); });
 
   Label1 = new TLinkLabel(ClientArea);
-  QFont LinkFont = FormFont;
+  QFont LinkFont = FormFont();
   LinkFont.setUnderline(true);
   Label1->setFont(LinkFont);
   Label1->setText(QString::fromUtf8(LinkLabelCaption));

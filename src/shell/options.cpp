@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "fighter/fighter.h"
+#include "platform/form_font.h"
 #include "platform/guard.h"
 #include "platform/label.h"
 #include "shared/common.h"
@@ -32,7 +33,6 @@ const std::string WaitingText = "Press a key";
 
 constexpr int32_t GridCols = 2;
 constexpr int32_t GridRows = 20;
-constexpr int32_t FormFontHeight = 11;
 
 constexpr TColor Player1DefaultColor = 0x008000;  // green
 constexpr TColor Player2DefaultColor = 0xFF0000;  // blue
@@ -114,10 +114,7 @@ TForm3::TForm3(QWidget* Parent)
   setWindowTitle(QStringLiteral("Options"));
   setFixedSize(415, 281);
   move(294, 118);
-  QFont FormFont;
-  FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-  FormFont.setPixelSize(FormFontHeight);
-  setFont(FormFont);
+  setFont(FormFont());
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setGeometry(8, 4, 401, 241);
