@@ -86,12 +86,13 @@ void BM_GameFrameSplit(benchmark::State& State) {
     }
     benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
   }
+  const double All = Logic + Erase + Draw + Flip;
   State.counters["copies"] = bench::CopiesPerIteration(Loop);
-  State.counters["logic"] = bench::CopiesOfPart(Logic);
-  State.counters["erase"] = bench::CopiesOfPart(Erase);
-  State.counters["draw"] = bench::CopiesOfPart(Draw);
-  State.counters["flip"] = bench::CopiesOfPart(Flip);
-  State.counters["no_flip"] = bench::CopiesOfPart(Logic + Erase + Draw);
+  State.counters["logic"] = bench::CopiesOfPart(Logic, All, Loop);
+  State.counters["erase"] = bench::CopiesOfPart(Erase, All, Loop);
+  State.counters["draw"] = bench::CopiesOfPart(Draw, All, Loop);
+  State.counters["flip"] = bench::CopiesOfPart(Flip, All, Loop);
+  State.counters["no_flip"] = bench::CopiesOfPart(Logic + Erase + Draw, All, Loop);
   // The share of the arena that the flips copied.
   State.counters["flipped"] =
       benchmark::Counter(Copied / (double(ArenaWidth) * ArenaHeight), benchmark::Counter::kAvgIterations);

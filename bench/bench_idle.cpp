@@ -79,8 +79,8 @@ void BM_IdleFrameWithPaint(benchmark::State& State) {
     Paint += bench::SecondsSince(Start);
   }
   State.counters["copies"] = bench::CopiesPerIteration(Loop);
-  State.counters["frame"] = bench::CopiesOfPart(Frame);
-  State.counters["paint"] = bench::CopiesOfPart(Paint);
+  State.counters["frame"] = bench::CopiesOfPart(Frame, Frame + Paint, Loop);
+  State.counters["paint"] = bench::CopiesOfPart(Paint, Frame + Paint, Loop);
 }
 BENCHMARK(BM_IdleFrameWithPaint)->Arg(0)->Arg(TPaintBox::DefaultShowIntervalMs);
 

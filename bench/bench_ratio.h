@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "shared/common.h"
@@ -20,8 +21,17 @@ inline double SecondsSince(TClock::time_point Start) {
   return std::chrono::duration<double>(TClock::now() - Start).count();
 }
 
-// One memcpy of the 600 by 250 by 32-bit back buffer, in seconds: the median
-// of many batches, so a batch that another process interrupted does not count.
+// The CPU time of this thread: on a shared machine the wall clock also counts
+// the time other processes held the core.
+inline double CpuSeconds() {
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) * 1e-9;
+}
+
+// One memcpy of the 600 by 250 by 32-bit back buffer, in seconds of CPU time:
+// the median of many batches, so that a batch that caches shared with other
+// processes slowed down does not count.
 inline double BackBufferCopySeconds() {
   static const double Seconds = [] {
     constexpr size_t Pixels = static_cast<size_t>(ArenaWidth) * ArenaHeight;
@@ -31,12 +41,12 @@ inline double BackBufferCopySeconds() {
     constexpr int32_t CopiesPerBatch = 20;
     std::vector<double> PerCopy;
     for (int32_t B = 0; B < Batches; ++B) {
-      const auto Start = TClock::now();
+      const double Start = CpuSeconds();
       for (int32_t I = 0; I < CopiesPerBatch; ++I) {
         std::memcpy(To.data(), From.data(), Pixels * sizeof(uint32_t));
         benchmark::ClobberMemory();
       }
-      PerCopy.push_back(SecondsSince(Start) / CopiesPerBatch);
+      PerCopy.push_back((CpuSeconds() - Start) / CopiesPerBatch);
     }
     std::nth_element(PerCopy.begin(), PerCopy.begin() + Batches / 2, PerCopy.end());
     return PerCopy[Batches / 2];
@@ -44,17 +54,17 @@ inline double BackBufferCopySeconds() {
   return Seconds;
 }
 
-// The wall time of a benchmark's loop, less what it spent paused. Start it
+// The CPU time of a benchmark's loop, less what it spent paused. Start it
 // just before the loop.
 class TLoopTimer {
  public:
-  void Pause() { FPauseStart = TClock::now(); }
-  void Resume() { FPaused += SecondsSince(FPauseStart); }
-  double Seconds() const { return SecondsSince(FStart) - FPaused; }
+  void Pause() { FPauseStart = CpuSeconds(); }
+  void Resume() { FPaused += CpuSeconds() - FPauseStart; }
+  double Seconds() const { return CpuSeconds() - FStart - FPaused; }
 
  private:
-  TClock::time_point FStart = TClock::now();
-  TClock::time_point FPauseStart;
+  double FStart = CpuSeconds();
+  double FPauseStart = 0;
   double FPaused = 0;
 };
 
@@ -64,10 +74,13 @@ inline benchmark::Counter CopiesPerIteration(const TLoopTimer& Loop) {
                             benchmark::Counter::kAvgIterations);
 }
 
-// A part of each iteration that the benchmark timed itself (Seconds summed
-// over all iterations), in copies per iteration.
-inline benchmark::Counter CopiesOfPart(double Seconds) {
-  return benchmark::Counter(Seconds / BackBufferCopySeconds(), benchmark::Counter::kAvgIterations);
+// The parts of each iteration, timed by the wall clock (a CPU-time reading
+// costs a system call) and summed over all iterations: a part's share of
+// their sum, of the loop's CPU time, in copies per iteration.
+inline benchmark::Counter CopiesOfPart(double Part, double AllParts, const TLoopTimer& Loop) {
+  const double Share = AllParts > 0 ? Part / AllParts : 0;
+  return benchmark::Counter(Share * Loop.Seconds() / BackBufferCopySeconds(),
+                            benchmark::Counter::kAvgIterations);
 }
 
 // The reference itself, as the benchmarks time it: its copies counter reads 1

@@ -278,8 +278,11 @@ constexpr int32_t DiscTableWidth = 64;
 // doubled radius is the width, and a centre counts when its distance to the
 // segment is at most that, exactly. Each row's run is the union of what the
 // two end discs and the band between them cover; the band's edges move by
-// fixed steps from row to row.
-void WideLine(const TPixels& Img, TPoint From, TPoint To, int32_t Width, QRgb C) {
+// fixed steps from row to row. Rows from MinRow to before EndRow; OnRun gets
+// each row's first and last pixel.
+template <class TOnRun>
+void WideLineRuns(TPoint From, TPoint To, int32_t Width, int64_t MinRow, int64_t EndRow,
+                  TOnRun&& OnRun) {
   const int64_t Off = Width % 2 == 1 ? 1 : 0;
   const int64_t Ax = 2 * static_cast<int64_t>(From.X) + Off;
   const int64_t Ay = 2 * static_cast<int64_t>(From.Y) + Off;
@@ -291,8 +294,8 @@ void WideLine(const TPixels& Img, TPoint From, TPoint To, int32_t Width, QRgb C)
   const int64_t Len2 = Vx * Vx + Vy * Vy;
   // |cross| <= R |V| for an integer cross product is |cross| <= floor(R |V|).
   const int64_t Reach = Len2 > 0 ? FloorSqrt(R2 * Len2) : 0;
-  const int64_t Top = std::max<int64_t>(CeilDiv(std::min(Ay, By) - R - 1, 2), 0);
-  const int64_t Bottom = std::min<int64_t>(FloorDiv(std::max(Ay, By) + R - 1, 2) + 1, Img.Height());
+  const int64_t Top = std::max<int64_t>(CeilDiv(std::min(Ay, By) - R - 1, 2), MinRow);
+  const int64_t Bottom = std::min<int64_t>(FloorDiv(std::max(Ay, By) + R - 1, 2) + 1, EndRow);
   if (Top >= Bottom) return;
   // The doubled centre y of the row less Ay; it grows by 2 a row.
   int64_t Dy = 2 * Top + 1 - Ay;
@@ -340,7 +343,47 @@ void WideLine(const TPixels& Img, TPoint From, TPoint To, int32_t Width, QRgb C)
         Hi = std::max(Hi, BHi);
       }
     }
-    if (Lo <= Hi) Img.Span(PY, Lo, Hi + 1, C);
+    if (Lo <= Hi) OnRun(PY, Lo, Hi);
+  }
+}
+
+// A line's pixels move with it, so the runs of a line from (0, 0) to (DX, DY)
+// serve every line of that shape: a figure's limbs keep theirs from frame to
+// frame. Kept in a small table by shape, for lines of a limb's size.
+struct TLineRun {
+  int32_t Row, First, Last;
+};
+struct TLineShape {
+  bool Valid = false;
+  int32_t DX = 0, DY = 0, Width = 0;
+  std::vector<TLineRun> Runs;
+};
+constexpr size_t LineShapeSlots = 256;
+constexpr int64_t LineShapeMaxRows = 96;
+
+void WideLine(const TPixels& Img, TPoint From, TPoint To, int32_t Width, QRgb C) {
+  const int64_t DX = static_cast<int64_t>(To.X) - From.X, DY = static_cast<int64_t>(To.Y) - From.Y;
+  if (std::abs(DY) + Width + 1 > LineShapeMaxRows) {
+    WideLineRuns(From, To, Width, 0, Img.Height(),
+                 [&](int64_t Row, int64_t First, int64_t Last) { Img.Span(Row, First, Last + 1, C); });
+    return;
+  }
+  // Never freed, like the other tables here.
+  static auto& Shapes = *new std::vector<TLineShape>(LineShapeSlots);
+  const auto Hash = static_cast<uint64_t>(DX * 73856093 ^ DY * 19349663 ^ int64_t{Width} * 83492791);
+  TLineShape& S = Shapes[Hash % LineShapeSlots];
+  if (!S.Valid || S.DX != DX || S.DY != DY || S.Width != Width) {
+    S.Valid = true;
+    S.DX = static_cast<int32_t>(DX), S.DY = static_cast<int32_t>(DY), S.Width = Width;
+    S.Runs.clear();
+    WideLineRuns(TPoint{0, 0}, TPoint{S.DX, S.DY}, Width, INT32_MIN, INT32_MAX,
+                 [&](int64_t Row, int64_t First, int64_t Last) {
+                   S.Runs.push_back(TLineRun{static_cast<int32_t>(Row), static_cast<int32_t>(First),
+                                             static_cast<int32_t>(Last)});
+                 });
+  }
+  for (const TLineRun& R : S.Runs) {
+    Img.Span(int64_t{From.Y} + R.Row, int64_t{From.X} + R.First, int64_t{From.X} + R.Last + 1, C);
   }
 }
 

@@ -842,16 +842,21 @@ TEST(Canvas, WideLinePaintsWhatTheFloatingPointRunsPainted) {
     TPoint B{Next(Span) - Span / 6, Next(Span) - Span / 6};
     if (Case % 7 == 0) B.X = A.X + Next(5) - 2;
     if (Case % 11 == 0) B.Y = A.Y + Next(5) - 2;
-    TBitmap Bmp(Small ? 40 : 600, Small ? 40 : 250);
-    QImage Expected = Bmp.Image();
-    TCanvas* C = Bmp.Canvas();
-    C->Pen.Width = W;
-    C->MoveTo(A.X, A.Y);
-    C->LineTo(B.X, B.Y);
-    FloatWideLine(&Expected, A, B, W, ToQRgb(clBlack));
-    if (Bmp.Image() != Expected && ++Different <= 5) {
-      ADD_FAILURE() << "width " << W << " from " << A.X << "," << A.Y << " to " << B.X << ","
-                    << B.Y;
+    // Then the same shape elsewhere, as a figure's limb moves with it.
+    const TPoint Shift{Next(41) - 20, Next(41) - 20};
+    for (const TPoint& D : {TPoint{0, 0}, Shift}) {
+      const TPoint From{A.X + D.X, A.Y + D.Y}, To{B.X + D.X, B.Y + D.Y};
+      TBitmap Bmp(Small ? 40 : 600, Small ? 40 : 250);
+      QImage Expected = Bmp.Image();
+      TCanvas* C = Bmp.Canvas();
+      C->Pen.Width = W;
+      C->MoveTo(From.X, From.Y);
+      C->LineTo(To.X, To.Y);
+      FloatWideLine(&Expected, From, To, W, ToQRgb(clBlack));
+      if (Bmp.Image() != Expected && ++Different <= 5) {
+        ADD_FAILURE() << "width " << W << " from " << From.X << "," << From.Y << " to " << To.X
+                      << "," << To.Y;
+      }
     }
   }
   EXPECT_EQ(Different, 0);
