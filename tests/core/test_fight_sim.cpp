@@ -190,7 +190,9 @@ TEST(FightSim, ScreenEqualsTheBackBufferAfterEveryFlipOfAFight) {
       ASSERT_EQ(Sim.Screen().Image(), Sim.BackBuffer().Image()) << "frame " << Frames;
       int64_t Copied = 0;
       for (const TRect& R : Sim.Flipped()) Copied += int64_t{R.Right - R.Left} * (R.Bottom - R.Top);
-      if (First) EXPECT_EQ(Copied, Whole) << "the frame after \"New fight!\"";
+      if (First) {
+        EXPECT_EQ(Copied, Whole) << "the frame after \"New fight!\"";
+      }
       First = false;
       if (GameState == gsFighting) ++FightFrames, FightCopied += Copied;
       if (GameState == gsCountdown) Sim.CountdownStep();

@@ -338,7 +338,9 @@ TEST_F(MainWindowTest, FlipsCopyAndShowOnlyWhatChangedYetTheScreenHoldsTheBackBu
     Form->AppIdle();
     QApplication::processEvents();
     // The countdown writes its text after the flip, for the next one.
-    if (!Countdown) EXPECT_EQ(Form->FrontBuff->Image(), BackImage()) << "state " << int(GameState);
+    if (!Countdown) {
+      EXPECT_EQ(Form->FrontBuff->Image(), BackImage()) << "state " << int(GameState);
+    }
     int64_t Area = 0;
     for (const QRegion& R : Paints.Regions) Area += RegionArea(R);
     return Area;
