@@ -376,7 +376,9 @@ TEST_F(OptionsTest, ASpecialFileOfTheNameGivesTheDefaultsAndStaysAsItIs) {
     QFile::remove(FileName);
     const QByteArray Name = QFile::encodeName(FileName);
     int SocketFd = -1;
-    if (K == Fifo) ASSERT_EQ(mkfifo(Name.constData(), 0644), 0);
+    if (K == Fifo) {
+      ASSERT_EQ(mkfifo(Name.constData(), 0644), 0);
+    }
     // A device node of its own (the numbers of the null device), never a
     // link to a system device, which a faulty save would replace.
     if (K == Device && mknod(Name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
