@@ -674,8 +674,8 @@ struct TTextWidth {
 };
 
 // One text drawn once in one font and colour, onto nothing: the pixels its
-// glyphs set (Ink, opaque where set, with its top-left at InkLeft, InkTop
-// from the text's place) and its cell. Exact when every glyph pixel is set
+// glyphs set (Ink, 0 where unset, with its top-left at InkLeft, InkTop from
+// the text's place) and its cell. Exact when every glyph pixel is set
 // whole, so that copying them gives what drawing gives; otherwise the text
 // is drawn afresh each time.
 struct TTextPicture {
@@ -708,38 +708,37 @@ TTextPicture MakeTextPicture(const TFont& Font, const std::string& Text) {
   const QString S = QString::fromStdString(Text);
   T.Advance = RF.Metrics.horizontalAdvance(S);
   T.Cell = RF.Metrics.height();
-  // Glyphs may overhang their cell by up to a cell's height, as in TextOut.
-  const int32_t Margin = T.Cell;
+  // The glyphs' bounds, grown by a pixel all round, and the cell: the
+  // picture is drawn within these. Ink found on its outer edge may reach
+  // beyond it, and the text is then drawn afresh each time instead.
+  const QRect Glyphs = RF.Metrics.boundingRect(S).translated(0, RF.Metrics.ascent());
+  const QRect Box = Glyphs.adjusted(-2, -2, 2, 2).united(QRect(0, 0, T.Advance, T.Cell));
   const QRgb Colour = ToQRgb(Font.Color);
   // Drawn on black and on white: a pixel the glyphs set shows the same colour
   // on both, one they leave shows each ground, one they blend differs.
-  QImage OnBlack(T.Advance + 2 * Margin, T.Cell + 2 * Margin, QImage::Format_RGB32);
-  OnBlack.fill(ToQRgb(clBlack));
-  QImage OnWhite(OnBlack.size(), QImage::Format_RGB32);
+  QImage Ink(Box.size(), QImage::Format_RGB32);
+  Ink.fill(ToQRgb(clBlack));
+  QImage OnWhite(Box.size(), QImage::Format_RGB32);
   OnWhite.fill(ToQRgb(clWhite));
-  PaintText(&OnBlack, Margin, Margin, RF, S, Colour);
-  PaintText(&OnWhite, Margin, Margin, RF, S, Colour);
-  QImage Mask(OnBlack.size(), QImage::Format_ARGB32);
-  Mask.fill(0);
-  int32_t Left = Mask.width(), Top = Mask.height(), Right = 0, Bottom = 0;
+  PaintText(&Ink, -Box.left(), -Box.top(), RF, S, Colour);
+  PaintText(&OnWhite, -Box.left(), -Box.top(), RF, S, Colour);
   T.Exact = true;
-  for (int32_t Y = 0; Y < Mask.height(); ++Y) {
-    const auto* B = reinterpret_cast<const QRgb*>(OnBlack.constScanLine(Y));
+  for (int32_t Y = 0; Y < Ink.height(); ++Y) {
+    auto* B = reinterpret_cast<QRgb*>(Ink.scanLine(Y));
     const auto* W = reinterpret_cast<const QRgb*>(OnWhite.constScanLine(Y));
-    auto* M = reinterpret_cast<QRgb*>(Mask.scanLine(Y));
-    for (int32_t X = 0; X < Mask.width(); ++X) {
-      const bool Untouched = B[X] == ToQRgb(clBlack) && W[X] == ToQRgb(clWhite);
-      if (Untouched) continue;
-      if (B[X] != W[X] || B[X] != Colour) T.Exact = false;
-      M[X] = Colour;
-      Left = std::min(Left, X), Top = std::min(Top, Y);
-      Right = std::max(Right, X + 1), Bottom = std::max(Bottom, Y + 1);
+    for (int32_t X = 0; X < Ink.width(); ++X) {
+      if (B[X] == ToQRgb(clBlack) && W[X] == ToQRgb(clWhite)) {
+        B[X] = 0;  // untouched
+        continue;
+      }
+      const bool Edge = X == 0 || Y == 0 || X == Ink.width() - 1 || Y == Ink.height() - 1;
+      if (B[X] != W[X] || B[X] != Colour || Edge) T.Exact = false;
     }
   }
-  if (T.Exact && Left < Right) {
-    T.Ink = Mask.copy(Left, Top, Right - Left, Bottom - Top);
-    T.InkLeft = Left - Margin;
-    T.InkTop = Top - Margin;
+  if (T.Exact) {
+    T.Ink = Ink;
+    T.InkLeft = Box.left();
+    T.InkTop = Box.top();
   }
   return T;
 }
@@ -782,15 +781,16 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
       static_cast<int64_t>(Y) + T.Cell + Margin <= 0) {
     return;
   }
-  Changed(X - Margin, Y - Margin, X + T.Advance + Margin, Y + T.Cell + Margin);
   const TPixels Px(FTarget);
   if (Brush.Style != bsClear) {
     const QRgb Box = ToQRgb(Brush.Color);
     for (int64_t Row = Y; Row < static_cast<int64_t>(Y) + T.Cell; ++Row) {
       Px.Span(Row, X, static_cast<int64_t>(X) + T.Advance, Box);
     }
+    Changed(X, Y, static_cast<int64_t>(X) + T.Advance, static_cast<int64_t>(Y) + T.Cell);
   }
   if (!T.Exact) {
+    Changed(X - Margin, Y - Margin, X + T.Advance + Margin, Y + T.Cell + Margin);
     PaintText(FTarget, X, Y, CurrentFont(Font), QString::fromStdString(Text), ToQRgb(Font.Color));
     return;
   }
@@ -801,6 +801,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
   const int64_t Row1 = std::min<int64_t>(Top + T.Ink.height(), Px.Height());
   const int64_t Col0 = std::max<int64_t>(Left, 0);
   const int64_t Col1 = std::min<int64_t>(Left + T.Ink.width(), Px.Width());
+  Changed(Left, Top, Left + T.Ink.width(), Top + T.Ink.height());
   for (int64_t Row = Row0; Row < Row1; ++Row) {
     const auto* From = reinterpret_cast<const QRgb*>(T.Ink.constScanLine(static_cast<int>(Row - Top)));
     QRgb* To = Px.Row(Row);
