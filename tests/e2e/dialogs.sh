@@ -13,20 +13,8 @@ if [ "${1:-}" != "--inner" ]; then
   exec timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
 fi
 BIN=$2
-. "$(dirname "$0")/lib/exit.sh"
-WORK=$(mktemp -d)
-PID=""
-trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/lib/common.sh"
 cd "$WORK" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  import -window root "$WORK/failed.png" 2>/dev/null
-  if [ -n "${ZEMBRAT_E2E_SHOTS:-}" ]; then mkdir -p "$ZEMBRAT_E2E_SHOTS"; cp "$WORK"/*.png "$ZEMBRAT_E2E_SHOTS"/ 2>/dev/null; fi
-  exit 1
-}
-
-alive() { kill -0 "$PID" 2>/dev/null || fail "the program ended: $(cat "$WORK/out.txt")"; }
 
 ALSOFT_DRIVERS=null "$BIN" >"$WORK/out.txt" 2>&1 &
 PID=$!

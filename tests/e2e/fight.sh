@@ -14,18 +14,7 @@ if [ "${1:-}" != "--inner" ]; then
   exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
 fi
 BIN=$2
-. "$(dirname "$0")/lib/exit.sh"
-WORK=$(mktemp -d)
-PID=""
-trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  if [ -n "${ZEMBRAT_E2E_SHOTS:-}" ]; then mkdir -p "$ZEMBRAT_E2E_SHOTS"; cp "$WORK"/*.png "$ZEMBRAT_E2E_SHOTS"/ 2>/dev/null; fi
-  exit 1
-}
-
-alive() { kill -0 "$PID" 2>/dev/null || fail "the program ended: $(cat out.txt)"; }
+. "$(dirname "$0")/lib/common.sh"
 
 # Starts the program in directory $1, finds its window and arena, and waits
 # until both health bars are drawn full.
