@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 #include "effects/sound.h"
 #include "platform/errors.h"
 #include "sounds/clips.h"
@@ -541,20 +544,61 @@ bool ReadWave(const std::filesystem::path& Path, std::vector<double>& Out, uint3
   return false;
 }
 
+// The device's clock: how far its mixer has come, in ns of output. The wave
+// driver writes at the pace of the wall clock only roughly (a busy machine
+// holds its thread back, then it catches up), so the child times itself by
+// what was mixed, not by how long it slept.
+int64_t DeviceClockNs() {
+  ALCdevice* Device = alcGetContextsDevice(alcGetCurrentContext());
+  using GetInt64 = void(ALC_APIENTRY*)(ALCdevice*, ALCenum, ALCsizei, ALCint64SOFT*);
+  static const auto Get =
+      reinterpret_cast<GetInt64>(alcGetProcAddress(Device, "alcGetInteger64vSOFT"));
+  ALCint64SOFT Ns = 0;
+  if (Get != nullptr) Get(Device, ALC_DEVICE_CLOCK_SOFT, 1, &Ns);
+  return Ns;
+}
+
+// Waits until the device has mixed Ms beyond From; false when it has not in
+// ten seconds of wall time.
+bool WaitForMixed(int64_t From, int Ms) {
+  for (int Tries = 0; Tries < 10000; ++Tries) {
+    if (DeviceClockNs() - From >= int64_t{Ms} * 1000000) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// The child's status when it could not sound the clip again while the first
+// still played: it was held back too long, and the parent tries once more.
+constexpr int kChildHeldBack = 75;
+
 // In the child: sounds "punch" for each player named in ZEMBRAT_CHILD_PLAY at
-// once, again for each after ZEMBRAT_CHILD_AGAIN_MS when that is set, and
-// lets the device render. True when this is the child.
+// once, again for each once ZEMBRAT_CHILD_AGAIN_MS of output have been mixed
+// when that is set, and lets the device render 400 ms more. True when this is
+// the child.
 bool PlayPunchInChild() {
   const char* Players = std::getenv("ZEMBRAT_CHILD_PLAY");
   if (Players == nullptr) return false;
   const char* Again = std::getenv("ZEMBRAT_CHILD_AGAIN_MS");
   InitSound();
-  for (const char* P = Players; *P != 0; ++P) PlayClip(*P - '0', "punch");
-  if (Again != nullptr) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(Again)));
-    for (const char* P = Players; *P != 0; ++P) PlayClip(*P - '0', "punch");
+  if (!alcIsExtensionPresent(alcGetContextsDevice(alcGetCurrentContext()), "ALC_SOFT_device_clock")) {
+    ADD_FAILURE() << "the device has no clock";
+    return true;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const int64_t First = DeviceClockNs();
+  for (const char* P = Players; *P != 0; ++P) PlayClip(*P - '0', "punch");
+  int64_t Last = DeviceClockNs();
+  if (Again != nullptr) {
+    EXPECT_TRUE(WaitForMixed(First, std::atoi(Again)));
+    for (const char* P = Players; *P != 0; ++P) PlayClip(*P - '0', "punch");
+    Last = DeviceClockNs();
+    // The second start lies at most this far behind the first.
+    if (Last - First > 120 * 1000000LL) {
+      DoneSound();
+      std::_Exit(kChildHeldBack);
+    }
+  }
+  EXPECT_TRUE(WaitForMixed(Last, 400));
   DoneSound();
   return true;
 }
@@ -573,16 +617,22 @@ std::vector<double> RenderPunch(const std::string& Players, uint32_t& Rate,
   std::vector<std::string> Env = {"ALSOFT_CONF=" + Conf.string(), "ALSOFT_DRIVERS=wave",
                                    "ZEMBRAT_CHILD_PLAY=" + Players};
   if (!AgainMs.empty()) Env.push_back("ZEMBRAT_CHILD_AGAIN_MS=" + AgainMs);
-  EXPECT_EQ(RunThisTestInChild(Env), 0);
+  int Status = kChildHeldBack;
+  for (int Try = 0; Try < 5 && Status == kChildHeldBack; ++Try) Status = RunThisTestInChild(Env);
+  EXPECT_EQ(Status, 0);
   EXPECT_TRUE(ReadWave(Out, Wave, Rate)) << Out;
   std::filesystem::remove_all(Dir);
   return Wave;
 }
 
-double Rms(const std::vector<double>& Wave) {
+double Energy(const std::vector<double>& Wave) {
   double Sum = 0.0;
   for (double V : Wave) Sum += V * V;
-  return Wave.empty() ? 0.0 : std::sqrt(Sum / Wave.size());
+  return Sum;
+}
+
+double Rms(const std::vector<double>& Wave) {
+  return Wave.empty() ? 0.0 : std::sqrt(Energy(Wave) / Wave.size());
 }
 
 // The punch clip resampled to Rate, linearly between its samples.
@@ -648,7 +698,7 @@ TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
   EXPECT_LT(Rms(Tail), Rms(During) / 50);
 }
 
-// Sounded again 50 ms later, the clip starts over: its opening is heard a
+// Sounded again 50 ms of output later, the clip starts over: its opening is heard a
 // second time, and from there the whole clip follows alone, not mixed with
 // the rest of the first.
 TEST(SoundOnOpenAL, SoundingAClipAgainWithinATenthOfASecondRestartsItFromItsBeginning) {
@@ -672,9 +722,10 @@ TEST(SoundOnOpenAL, SoundingAClipAgainWithinATenthOfASecondRestartsItFromItsBegi
 TEST(SoundOnOpenAL, BothPlayersCopiesOfAClipSoundTogether) {
   if (PlayPunchInChild()) return;
   uint32_t Rate = 0;
-  const double One = Rms(RenderPunch("1", Rate));
-  const double Both = Rms(RenderPunch("12", Rate));
-  ASSERT_GT(One, 0.01);
+  // Energies, not averages: the silence around the clips differs from run to run.
+  const double One = std::sqrt(Energy(RenderPunch("1", Rate)));
+  const double Both = std::sqrt(Energy(RenderPunch("12", Rate)));
+  ASSERT_GT(One, 1.0);
   // A second copy adds its energy (sqrt 2 in amplitude when the mixer starts
   // them an update apart, 2 when in step); one cutting the other off gives 1.
   EXPECT_GT(Both / One, 1.3);
