@@ -581,7 +581,8 @@ bool PlayPunchInChild() {
   if (Players == nullptr) return false;
   const char* Again = std::getenv("ZEMBRAT_CHILD_AGAIN_MS");
   InitSound();
-  if (!alcIsExtensionPresent(alcGetContextsDevice(alcGetCurrentContext()), "ALC_SOFT_device_clock")) {
+  ALCdevice* Device = alcGetContextsDevice(alcGetCurrentContext());
+  if (!alcIsExtensionPresent(Device, "ALC_SOFT_device_clock")) {
     ADD_FAILURE() << "the device has no clock";
     return true;
   }
@@ -698,9 +699,9 @@ TEST(SoundOnOpenAL, PunchForPlayerOneReachesTheDevicesOutput) {
   EXPECT_LT(Rms(Tail), Rms(During) / 50);
 }
 
-// Sounded again 50 ms of output later, the clip starts over: its opening is heard a
-// second time, and from there the whole clip follows alone, not mixed with
-// the rest of the first.
+// Sounded again 50 ms of output later, the clip starts over: its opening is
+// heard a second time, and from there the whole clip follows alone, not mixed
+// with the rest of the first.
 TEST(SoundOnOpenAL, SoundingAClipAgainWithinATenthOfASecondRestartsItFromItsBeginning) {
   if (PlayPunchInChild()) return;
   uint32_t Rate = 0;
