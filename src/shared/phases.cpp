@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "shared/common.h"
 #include "shared/data.h"
 
@@ -134,11 +134,9 @@ std::string TPhaseLib::SaveText() const {
 }
 
 void TPhaseLib::Save() const {
-  // Failures are silent: a stream that cannot open or write just stays failed.
-  std::ofstream File("phases.pos", std::ios::binary | std::ios::trunc);
-  if (!File) return;
-  const std::string Text = SaveText();
-  File.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  // Failures are silent; one that cannot write the whole text keeps the last
+  // saved file.
+  WriteWholeFile("phases.pos", SaveText());
 }
 
 PPhase TPhaseLib::Find(const std::string& Name) const {

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <sys/stat.h>
 
@@ -15,6 +14,7 @@
 #include "platform/form_font.h"
 #include "platform/guard.h"
 #include "platform/label.h"
+#include "platform/whole_file.h"
 #include "shared/common.h"
 
 TForm3* Form3 = nullptr;
@@ -87,16 +87,6 @@ bool GetLong(const QByteArray& Data, int32_t Off, int32_t& L) {
 bool IsSpecialFile(const QFileInfo& Info) {
   struct stat St {};
   return stat(QFile::encodeName(Info.filePath()).constData(), &St) == 0 && !S_ISREG(St.st_mode);
-}
-
-// A file without any write permission was made read-only on purpose; it is
-// left alone even by a user (root) whom the system would let replace it.
-bool MayReplace(const QFileInfo& Info) {
-  if (!Info.exists()) return true;
-  if (IsSpecialFile(Info)) return false;
-  // The mode bits only: the "user" bits are what the system would allow.
-  constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-  return Info.isWritable() && (Info.permissions() & AnyWrite);
 }
 
 QLabel* MakeLabel(const QString& Caption, QWidget* Parent, int X, int Y) {
@@ -350,20 +340,8 @@ void TForm3::SaveOptions() {
   PutLong(Data, SkillBar1->value());
   PutLong(Data, SkillBar2->value());
 
-  // The file is replaced only by a complete write: a save that fails leaves
-  // the old file as it was. The written bytes are buffered, so a full disk
-  // shows only when they are flushed. Only where the directory itself cannot
-  // take a temporary file is the file written in place.
-  const QFileInfo Info(QString::fromLatin1(OptionsFileName));
-  if (!MayReplace(Info)) return;
-  QSaveFile File(Info.filePath());
-  File.setDirectWriteFallback(!QFileInfo(Info.absolutePath()).isWritable());
-  if (!File.open(QIODevice::WriteOnly)) return;
-  if (File.write(Data) != Data.size() || !File.flush()) {
-    File.cancelWriting();
-    return;
-  }
-  File.commit();
+  // A save that fails leaves the old file as it was.
+  WriteWholeFile(OptionsFileName, Data.toStdString());
 }
 
 void TForm3::LoadOptions() {

@@ -4,10 +4,14 @@
 
 #include "editor/NewPhase.h"
 #include "editor/editor.h"
+#include "platform/whole_file.h"
 #include "shell/main.h"
 #include "shell/options.h"
 
 static int ProgramMain(int argc, char** argv) {
+  // Before anything is written: the defaults of "options.dat" are written
+  // while the options dialog is created.
+  IgnoreFileSizeSignal();
   QApplication App(argc, argv);
   EditorInitialization();
   Form1 = new TForm1;
