@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/whole_file.h"
+
 int main(int argc, char** argv) {
+  // Set up as the program sets itself up, so a test under a file-size limit
+  // meets what the program meets.
+  IgnoreFileSizeSignal();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("ALSOFT_DRIVERS")) qputenv("ALSOFT_DRIVERS", "null");
   QApplication App(argc, argv);

@@ -29,7 +29,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -37,6 +36,7 @@
 #include <string>
 #include <thread>
 
+#include "../core/file_faults.h"
 #include "fighter/fighter.h"
 #include "captions.h"
 #include "shared/common.h"
@@ -352,7 +352,8 @@ TEST_F(OptionsTest, ApplyOnAFullFileSystemLeavesTheOldFileWhole) {
 }
 
 // The same failure where no file system can be mounted: a file-size limit
-// makes the system refuse the second half of the 100 bytes.
+// makes the system refuse the second half of the 100 bytes. The test binary
+// starts as the program does, so the limit's signal does not kill it.
 TEST_F(OptionsTest, ApplyWhoseWriteIsCutShortLeavesTheOldFileWhole) {
   const QByteArray Saved = OptionsRecord().Bytes();
   WriteAll(FileName, Saved);
@@ -361,11 +362,49 @@ TEST_F(OptionsTest, ApplyWhoseWriteIsCutShortLeavesTheOldFileWhole) {
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
   rlimit Small = Old;
   Small.rlim_cur = 50;
-  const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
   ApplyChangesAndExpectTheFileKept(Form, Saved);
   setrlimit(RLIMIT_FSIZE, &Old);
-  std::signal(SIGXFSZ, OldHandler);
+}
+
+// Where the folder takes no new file "Apply" writes over the old bytes: a
+// write refused part-way (a file-size limit) puts them back, and one that
+// can be made leaves exactly the new record.
+TEST_F(OptionsTest, ApplyWhereTheFolderTakesNoNewFileWritesInPlaceOrKeepsTheFile) {
+  // Root may add files to any folder, so for root the folder is a disk
+  // without a free name; anyone else gets a folder he may not write.
+  std::unique_ptr<file_faults::SmallDisk> Disk;
+  QString Folder = Dir.filePath(QStringLiteral("locked"));
+  if (geteuid() == 0) {
+    Disk = std::make_unique<file_faults::SmallDisk>("size=64k,nr_inodes=4");
+    if (!Disk->Mounted()) GTEST_SKIP() << Disk->Why;
+    Folder = QString::fromStdString(Disk->Path());
+  } else {
+    ASSERT_TRUE(QDir().mkdir(Folder));
+  }
+  QDir::setCurrent(Folder);
+  const QByteArray Saved = OptionsRecord().Bytes();
+  WriteAll(FileName, Saved);
+  if (Disk) {
+    ASSERT_GT(Disk->UseUpNames(), 0);
+  } else {
+    QFile::setPermissions(Folder, QFile::ReadOwner | QFile::ExeOwner);
+  }
+  QStringList Others = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+  Others.removeAll(FileName);
+  Create();
+  {
+    file_faults::FileSizeLimit Limit(50);
+    ASSERT_TRUE(Limit.Set());
+    ApplyChangesAndExpectTheFileKept(Form, Saved, Others);
+  }
+  Form->KeyList1->SetCells(1, 1, "Y");
+  Form->Button1Click();
+  OptionsRecord Changed;
+  Changed.Keys1[0] = 'Y';
+  EXPECT_EQ(ReadAll(FileName).toHex(' '), Changed.Bytes().toHex(' '));
+  QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QDir::setCurrent(Dir.path());
 }
 
 // A FIFO, a device or a socket named "options.dat" is no settings file: the
