@@ -127,6 +127,22 @@ inline bool MakeSpecialFile(SpecialKind K, const std::string& Name, int& SocketF
   return Result == 0;
 }
 
+// Runs Body(K) with a special file of each kind named Name, which is removed
+// afterwards; a kind the system will not make here is skipped with a note.
+inline void ForEachSpecialFile(const std::string& Name, const std::function<void(SpecialKind)>& Body) {
+  for (const SpecialKind K : {SpecialKind::Fifo, SpecialKind::Device, SpecialKind::Socket}) {
+    int SocketFd = -1;
+    std::string Why;
+    if (!MakeSpecialFile(K, Name, SocketFd, Why)) {
+      std::fprintf(stderr, "%s case skipped: %s\n", KindName(K), Why.c_str());
+      continue;
+    }
+    Body(K);
+    if (SocketFd >= 0) close(SocketFd);
+    unlink(Name.c_str());
+  }
+}
+
 inline bool IsOfKind(const std::string& Name, SpecialKind K) {
   struct stat St {};
   if (lstat(Name.c_str(), &St) != 0) return false;

@@ -129,22 +129,14 @@ TEST_F(WholeFileTest, ADirectoryOrSpecialFileOfTheNameIsNeverOpenedOrReplaced) {
   EXPECT_TRUE(fs::is_empty("phases.pos"));
   fs::remove("phases.pos");
 
-  for (const SpecialKind K : {SpecialKind::Fifo, SpecialKind::Device, SpecialKind::Socket}) {
-    int SocketFd = -1;
-    std::string Why;
-    if (!MakeSpecialFile(K, "phases.pos", SocketFd, Why)) {
-      std::fprintf(stderr, "%s case skipped: %s\n", KindName(K), Why.c_str());
-      continue;
-    }
+  ForEachSpecialFile("phases.pos", [](SpecialKind K) {
     bool Written = true;
     EXPECT_FALSE(WaitedOnFifo("phases.pos", [&] { Written = WriteWholeFile("phases.pos", New); }))
         << KindName(K);
     EXPECT_FALSE(Written) << KindName(K);
     EXPECT_TRUE(IsOfKind("phases.pos", K)) << KindName(K);
     EXPECT_EQ(Entries("."), std::set<std::string>{"phases.pos"}) << KindName(K);
-    if (SocketFd >= 0) close(SocketFd);
-    fs::remove("phases.pos");
-  }
+  });
 }
 
 // A file-size limit refuses the bytes past it; with the signal ignored the

@@ -18,9 +18,13 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../core/file_faults.h"
 #include "editor/NewPhase.h"
 #include "editor/editor.h"
 #include "captions.h"
@@ -562,6 +566,119 @@ TEST_F(EditorModeTest, SaveWritesTheLiveLibraryIntoTheCurrentDirectory) {
   ASSERT_TRUE(Opened);
   EXPECT_EQ(Saved.readAll().toStdString(), PhaseLib->SaveText());
   EXPECT_TRUE(Messages.empty());
+}
+
+// A save that cannot write the whole library (a full disk, a file-size limit,
+// a special file of the name) keeps the last save, shows nothing and leaves
+// the library and the program as they were.
+class EditorSaveTest : public EditorModeTest {
+ protected:
+  void SetUp() override {
+    EditorModeTest::SetUp();
+    Form->EditItemClick();
+    ASSERT_TRUE(Dir.isValid());
+    OldDir = QDir::currentPath();
+    QDir::setCurrent(Dir.path());
+  }
+  void TearDown() override {
+    QDir::setCurrent(OldDir);
+    EditorModeTest::TearDown();
+  }
+
+  static std::string ReadFile(const std::string& Name) {
+    std::ifstream In(Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+  }
+  static std::set<std::string> Entries() {
+    std::set<std::string> Names;
+    for (const QString& N :
+         QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+      Names.insert(N.toStdString());
+    }
+    return Names;
+  }
+
+  // Saves through the button, as the user does.
+  void ClickSave() {
+    const std::string Before = PhaseLib->SaveText();
+    const int32_t Count = PhaseLib->Count();
+    Form->SavePhases->click();
+    EXPECT_EQ(PhaseLib->Count(), Count);
+    EXPECT_TRUE(PhaseLib->SaveText() == Before) << "the library changed";
+    EXPECT_TRUE(Messages.empty());
+  }
+
+  // The program goes on: the next frames run without an error.
+  void ExpectTheProgramGoesOn() {
+    for (uint32_t T = 1; T <= 3; ++T) FrameAt(100000 + 20 * T);
+    EXPECT_TRUE(Errors.empty());
+  }
+
+  // A phase of 200 positions makes the library outgrow what is left on disk.
+  static void AddALongPhase() { PhaseLib->AddPhase("Long", 200, 100); }
+
+  QTemporaryDir Dir;
+  QString OldDir;
+};
+
+TEST_F(EditorSaveTest, ASaveOnAFullDiskKeepsTheLastSaveByteForByte) {
+  file_faults::SmallDisk Disk;
+  if (!Disk.Mounted()) GTEST_SKIP() << Disk.Why;
+  QDir::setCurrent(QString::fromStdString(Disk.Path()));
+
+  // No room for a first save: no file at all, rather than a cut one.
+  Disk.Fill();
+  ClickSave();
+  EXPECT_EQ(Entries(), std::set<std::string>{"filler"});
+  QFile::remove(QStringLiteral("filler"));
+
+  ClickSave();
+  const std::string First = ReadFile("phases.pos");
+  ASSERT_EQ(First, PhaseLib->SaveText());
+  Disk.Fill();
+  AddALongPhase();
+  ClickSave();
+  EXPECT_TRUE(ReadFile("phases.pos") == First) << "holds " << ReadFile("phases.pos").size()
+                                               << " bytes, not the " << First.size() << " saved";
+  EXPECT_EQ(Entries(), (std::set<std::string>{"filler", "phases.pos"}));
+  ExpectTheProgramGoesOn();
+  QDir::setCurrent(Dir.path());
+}
+
+// A file-size limit refuses the bytes past it: the program is not killed,
+// and the save fails as on a full disk.
+TEST_F(EditorSaveTest, ASaveBeyondTheFileSizeLimitKeepsTheLastSave) {
+  const size_t Size = PhaseLib->SaveText().size();
+  {
+    file_faults::FileSizeLimit Limit(Size / 2);
+    ASSERT_TRUE(Limit.Set());
+    ClickSave();
+  }
+  EXPECT_TRUE(Entries().empty());
+
+  ClickSave();
+  const std::string First = ReadFile("phases.pos");
+  ASSERT_EQ(First.size(), Size);
+  AddALongPhase();
+  {
+    file_faults::FileSizeLimit Limit(Size + 1000);
+    ClickSave();
+    ExpectTheProgramGoesOn();
+  }
+  EXPECT_TRUE(ReadFile("phases.pos") == First);
+  EXPECT_EQ(Entries(), std::set<std::string>{"phases.pos"});
+}
+
+// A FIFO would hold the open until a reader came, freezing the program; a
+// device or a socket is not the user's phase file either.
+TEST_F(EditorSaveTest, ASaveNeverOpensOrReplacesASpecialFileOfTheName) {
+  using namespace file_faults;
+  ForEachSpecialFile("phases.pos", [this](SpecialKind K) {
+    EXPECT_FALSE(WaitedOnFifo("phases.pos", [this] { ClickSave(); })) << KindName(K);
+    EXPECT_TRUE(IsOfKind("phases.pos", K)) << KindName(K);
+    EXPECT_EQ(Entries(), std::set<std::string>{"phases.pos"}) << KindName(K);
+    ExpectTheProgramGoesOn();
+  });
 }
 
 }  // namespace
