@@ -16,7 +16,7 @@ BIN=$2
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/arena.sh"
 
-# A normal start peaks at some 100 MB, a sanitized one at some 300 MB; a
+# A normal start peaks at some 50 MB, a sanitized one at some 370 MB; a
 # picture sized from the fallback's metrics asked for 40 GB.
 MAX_PEAK_KB=$((1024 * 1024))
 
@@ -43,25 +43,7 @@ echo "peak memory: ${PEAK_KB:-?} kB"
   fail "the program peaked at ${PEAK_KB:-?} kB, a normal start takes far less"
 if grep -E 'QPainter|out of memory' out.txt; then fail "the program reported the lines above"; fi
 
-# The fallback's wide glyphs push "Exit" into the menu bar's extension: the
-# bar's last item opens it, and Up picks its last entry.
-eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null)"   # X Y WIDTH HEIGHT
-MORE_X=$(exit_item_x)
-[ -n "$MORE_X" ] || fail "no last item in the menu bar"
-DEADLINE=$((SECONDS + 60))
-while kill -0 "$PID" 2>/dev/null; do
-  [ "$SECONDS" -lt "$DEADLINE" ] || fail "the program was still running 60 s after Exit"
-  xdotool mousemove --sync $((X + MORE_X)) $((Y + (HEIGHT - 348) / 2)) click 1
-  sleep 1
-  xdotool key Up Return
-  sleep 2
-done
-wait "$PID"
-STATUS=$?
-PID=""
-[ "$STATUS" -eq 0 ] || fail "the program exited with status $STATUS after Exit:
-$(tail -n 40 out.txt)"
-echo "closed through Exit with status 0"
+stop
 
 if [ -n "${ZEMBRAT_E2E_SHOTS:-}" ]; then
   mkdir -p "$ZEMBRAT_E2E_SHOTS"

@@ -18,6 +18,8 @@ start() {
   done
   DEADLINE=$((SECONDS + 60))
   FULL1=0 FULL2=0
+  # Kept when the window is gone: the next alive says why.
+  X=0 Y=0 WIDTH=0 HEIGHT=0
   until [ "$FULL1" -gt 1500 ] && [ "$FULL2" -gt 1500 ]; do
     alive
     [ "$SECONDS" -lt "$DEADLINE" ] || fail "no full health bars within 60 s ($FULL1, $FULL2)"
