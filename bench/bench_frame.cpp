@@ -47,10 +47,10 @@ void BM_GameFrameFighting(benchmark::State& State) {
       State.ResumeTiming();
     }
     benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
+    Loop.Lap();
   }
   State.counters["copies"] = bench::CopiesPerIteration(Loop);
-  State.counters["fps"] = benchmark::Counter(static_cast<double>(State.iterations()),
-                                             benchmark::Counter::kIsRate);
+  State.counters["fps"] = bench::IterationsPerSecond(State, Loop);
   State.counters["fights"] = static_cast<double>(Fights);
 }
 
@@ -85,6 +85,7 @@ void BM_GameFrameSplit(benchmark::State& State) {
       State.ResumeTiming();
     }
     benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
+    Loop.Lap();
   }
   const double All = Logic + Erase + Draw + Flip;
   State.counters["copies"] = bench::CopiesPerIteration(Loop);

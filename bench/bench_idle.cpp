@@ -34,6 +34,7 @@ void BM_GameFrameWithoutWindow(benchmark::State& State) {
     Sim.Clock().Advance(FrameMs);
     Sim.Frame();
     benchmark::DoNotOptimize(Sim.Screen().Image().constBits());
+    Loop.Lap();
   }
   State.counters["copies"] = bench::CopiesPerIteration(Loop);
 }
@@ -51,6 +52,7 @@ void BM_IdleFrame(benchmark::State& State) {
     Clock.Advance(FrameMs);
     Form->AppIdle();
     benchmark::DoNotOptimize(Form->FrontBuff->Image().constBits());
+    Loop.Lap();
   }
   State.counters["copies"] = bench::CopiesPerIteration(Loop);
 }
@@ -77,6 +79,7 @@ void BM_IdleFrameWithPaint(benchmark::State& State) {
     Start = bench::TClock::now();
     QApplication::processEvents();
     Paint += bench::SecondsSince(Start);
+    Loop.Lap();
   }
   State.counters["copies"] = bench::CopiesPerIteration(Loop);
   State.counters["frame"] = bench::CopiesOfPart(Frame, Frame + Paint, Loop);

@@ -1,11 +1,11 @@
 #pragma once
 // Frame figures as multiples of one plain copy of the back buffer, timed in
-// the same process, so a reader sees the ratio without running a second
-// program and the machine's load weighs on both alike.
+// the same loop as the frames, so a reader sees the ratio without running a
+// second program and the machine's load weighs on both alike.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -29,48 +29,62 @@ inline double CpuSeconds() {
   return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) * 1e-9;
 }
 
-// One memcpy of the 600 by 250 by 32-bit back buffer, in seconds of CPU time:
-// the median of many batches, so that a batch that caches shared with other
-// processes slowed down does not count.
-inline double BackBufferCopySeconds() {
-  static const double Seconds = [] {
-    constexpr size_t Pixels = static_cast<size_t>(ArenaWidth) * ArenaHeight;
-    std::vector<uint32_t> From(Pixels, 0x00808080u);
-    std::vector<uint32_t> To(Pixels);
-    constexpr int32_t Batches = 201;
-    constexpr int32_t CopiesPerBatch = 20;
-    std::vector<double> PerCopy;
-    for (int32_t B = 0; B < Batches; ++B) {
-      const double Start = CpuSeconds();
-      for (int32_t I = 0; I < CopiesPerBatch; ++I) {
-        std::memcpy(To.data(), From.data(), Pixels * sizeof(uint32_t));
-        benchmark::ClobberMemory();
-      }
-      PerCopy.push_back((CpuSeconds() - Start) / CopiesPerBatch);
-    }
-    std::nth_element(PerCopy.begin(), PerCopy.begin() + Batches / 2, PerCopy.end());
-    return PerCopy[Batches / 2];
-  }();
-  return Seconds;
+// The back buffer's pixels, and one plain copy of them: the unit in which
+// every frame figure is given.
+constexpr size_t BackBufferPixels = static_cast<size_t>(ArenaWidth) * ArenaHeight;
+
+inline void CopyBackBuffer(uint32_t* To, const uint32_t* From) {
+  std::memcpy(To, From, BackBufferPixels * sizeof(uint32_t));
+  benchmark::ClobberMemory();
 }
 
-// The CPU time of a benchmark's loop, less what it spent paused. Start it
-// just before the loop.
+// The CPU time of a benchmark's loop, and beside it the reference: Lap, the
+// last step of every iteration, ends the iteration's time and times one copy
+// of the back buffer right after it. Work and reference thus share the core,
+// its caches and the machine's load from moment to moment, and a busy machine
+// moves both alike; a reference taken once per process drifted by a third.
+// The framework's own time columns count the reference's copies too: read
+// the counters. Start it just before the loop.
 class TLoopTimer {
  public:
-  void Pause() { FPauseStart = CpuSeconds(); }
-  void Resume() { FPaused += CpuSeconds() - FPauseStart; }
-  double Seconds() const { return CpuSeconds() - FStart - FPaused; }
+  TLoopTimer() : FFrom(BackBufferPixels, 0x00808080u), FTo(BackBufferPixels) {
+    FLapStart = CpuSeconds();
+  }
+  TLoopTimer(const TLoopTimer&) = delete;
+  TLoopTimer& operator=(const TLoopTimer&) = delete;
+
+  // Around work within an iteration that the figures leave out.
+  void Pause() { FLoop += CpuSeconds() - FLapStart; }
+  void Resume() { FLapStart = CpuSeconds(); }
+  // One clock reading ends the iteration and starts the copy, the next ends
+  // the copy and starts the next iteration: both sides bear one reading.
+  void Lap() {
+    const double CopyStart = CpuSeconds();
+    FLoop += CopyStart - FLapStart;
+    CopyBackBuffer(FTo.data(), FFrom.data());
+    FLapStart = CpuSeconds();
+    FCopies += FLapStart - CopyStart;
+    ++FCopyCount;
+  }
+  // The iterations' time up to the last lap, less what was paused.
+  double Seconds() const { return FLoop; }
+  // One copy of the back buffer, the mean over the laps; NaN with no lap, so
+  // that a benchmark which forgot to take them shows it.
+  double CopySeconds() const {
+    return FCopyCount > 0 ? FCopies / static_cast<double>(FCopyCount) : std::nan("");
+  }
 
  private:
-  double FStart = CpuSeconds();
-  double FPauseStart = 0;
-  double FPaused = 0;
+  std::vector<uint32_t> FFrom, FTo;
+  double FLapStart = 0;
+  double FLoop = 0;
+  double FCopies = 0;
+  int64_t FCopyCount = 0;
 };
 
 // The loop's time per iteration, in copies.
 inline benchmark::Counter CopiesPerIteration(const TLoopTimer& Loop) {
-  return benchmark::Counter(Loop.Seconds() / BackBufferCopySeconds(),
+  return benchmark::Counter(Loop.Seconds() / Loop.CopySeconds(),
                             benchmark::Counter::kAvgIterations);
 }
 
@@ -79,20 +93,25 @@ inline benchmark::Counter CopiesPerIteration(const TLoopTimer& Loop) {
 // their sum, of the loop's CPU time, in copies per iteration.
 inline benchmark::Counter CopiesOfPart(double Part, double AllParts, const TLoopTimer& Loop) {
   const double Share = AllParts > 0 ? Part / AllParts : 0;
-  return benchmark::Counter(Share * Loop.Seconds() / BackBufferCopySeconds(),
+  return benchmark::Counter(Share * Loop.Seconds() / Loop.CopySeconds(),
                             benchmark::Counter::kAvgIterations);
 }
 
+// Iterations per second of the loop's CPU time, without the reference's.
+inline benchmark::Counter IterationsPerSecond(const benchmark::State& State,
+                                              const TLoopTimer& Loop) {
+  return benchmark::Counter(static_cast<double>(State.iterations()) / Loop.Seconds());
+}
+
 // The reference itself, as the benchmarks time it: its copies counter reads 1
-// when the in-process reference and the benchmark agree.
+// when the reference and the work beside it are timed alike.
 inline void BM_BackBufferCopy(benchmark::State& State) {
-  constexpr size_t Pixels = static_cast<size_t>(ArenaWidth) * ArenaHeight;
-  std::vector<uint32_t> From(Pixels, 0x00808080u);
-  std::vector<uint32_t> To(Pixels);
-  const TLoopTimer Loop;
+  std::vector<uint32_t> From(BackBufferPixels, 0x00808080u);
+  std::vector<uint32_t> To(BackBufferPixels);
+  TLoopTimer Loop;
   for (auto _ : State) {
-    std::memcpy(To.data(), From.data(), Pixels * sizeof(uint32_t));
-    benchmark::ClobberMemory();
+    CopyBackBuffer(To.data(), From.data());
+    Loop.Lap();
   }
   State.counters["copies"] = CopiesPerIteration(Loop);
 }

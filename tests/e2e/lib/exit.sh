@@ -23,10 +23,21 @@ close_through_exit() {
   eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null)"   # X Y WIDTH HEIGHT
   EXIT_X=$(exit_item_x)
   [ -n "$EXIT_X" ] || fail "no Exit item in the menu bar"
-  xdotool mousemove --sync $((X + EXIT_X)) $((Y + (HEIGHT - 348) / 2)) click 1
   DEADLINE=$((SECONDS + 60))
+  if [ "$EXIT_X" -lt $((WIDTH - 20)) ]; then
+    xdotool mousemove --sync $((X + EXIT_X)) $((Y + (HEIGHT - 348) / 2)) click 1
+  fi
   while kill -0 "$PID" 2>/dev/null; do
     [ "$SECONDS" -lt "$DEADLINE" ] || fail "the program was still running 60 s after Exit"
+    if [ "$EXIT_X" -ge $((WIDTH - 20)) ]; then
+      # Wide glyphs (the fallback's, without fonts) pushed "Exit" into the
+      # bar's extension at its right end: it opens a list whose last entry
+      # Up picks. Again until it takes, as the list may show late.
+      xdotool mousemove --sync $((X + EXIT_X)) $((Y + (HEIGHT - 348) / 2)) click 1
+      sleep 1
+      xdotool key Up Return
+      sleep 1
+    fi
     sleep 0.2
   done
   wait "$PID"
