@@ -12,6 +12,7 @@
 #include "platform/link_label.h"
 #include "platform/paint_box.h"
 #include "platform/scroll_bar.h"
+#include "shell/game_loop.h"
 
 class QAction;
 class QButtonGroup;
@@ -134,14 +135,14 @@ class TForm1 : public QMainWindow {
   void BuildEditBar();
   void RefreshReadouts();
   void GameFrame();
-  void CountdownStep();
   void EditorFrame();
   void CopyBackToFront();
 
   std::unique_ptr<TBitmap> BackBitmap;
   TBitmap* ResBitmap = nullptr;
-  uint32_t StartTick = 0;
-  int32_t CountdownStage = 0;
+  // The game frame's steps, "New fight!" and the countdown with its
+  // StartTick and CountdownStage; its flip is FlipBuffers.
+  TGameLoop GameLoop{[this] { FlipBuffers(); }};
   std::unique_ptr<TScrollBarControl> HorzBarControl;
   std::unique_ptr<TScrollBarControl> VertBarControl;
   // The code each held key went down with, by its native scan code: its
