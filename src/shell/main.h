@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the arena, the banner with its link, the menu, the keyboard
-// routing and the idle-time main loop that runs the fights (shell/main.cpp);
-// its editor side, the tool bar and the editor's handlers, in
-// editor/main_editor.cpp.
+// routing and the idle-time main loop that runs the fights (shell/main.cpp),
+// whose game frame, "New fight!" and countdown are the windowless loop of
+// shell/game_loop.h; its editor side, the tool bar and the editor's handlers,
+// in editor/main_editor.cpp.
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>

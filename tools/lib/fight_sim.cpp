@@ -142,7 +142,8 @@ std::string TFightSim::CheckFrame() const {
   if (!FBoundsBreak.empty()) return FBoundsBreak;
   for (const TFighter* F : {FF1.get(), FF2.get()}) {
     std::ostringstream S;
-    if (F->Health < 0 || F->Health > FullHealth) S << "player " << F->PlayerNo << " health " << F->Health;
+    if (F->Health < 0 || F->Health > FullHealth)
+      S << "player " << F->PlayerNo << " health " << F->Health;
     else if (F->State >= StateCount) S << "player " << F->PlayerNo << " state " << int(F->State);
     if (!S.str().empty()) return S.str();
   }
