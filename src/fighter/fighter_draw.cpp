@@ -20,9 +20,9 @@ constexpr int32_t LabelHeight = 14;
 void DrawBarAndLabel(TCanvas* C, int32_t PlayerNo, int32_t Health, TColor Color) {
   const TRect& Bar = HealthBarRects[PlayerNo - 1];
   const char* const Label = PlayerLabels[PlayerNo - 1];
+  const int32_t BarWidth = Bar.Right - Bar.Left;  // filled at full health
   // Half to even, as every float-to-integer rounding in the game: 25 points
   // fill 32 pixels, 35 fill 46.
-  const int32_t BarWidth = Bar.Right - Bar.Left;  // filled at full health
   const auto F = static_cast<int32_t>(std::nearbyint(BarWidth * static_cast<double>(Health) /
                                                      FullHealth));
   TRect Fill = Bar;
