@@ -9,6 +9,7 @@
 #include "fight_sim.h"
 #include "fighter/fighter.h"
 #include "shared/common.h"
+#include "shell/game_loop.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr uint32_t FrameMs = 10;
 
 void StartFight(TFightSim& Sim) {
   Sim.NewFight();
-  Sim.Clock().Advance(SimFightTime);
+  Sim.Clock().Advance(FightTime);
   Sim.Frame();  // the countdown ends: the fight is on
 }
 
@@ -71,12 +72,12 @@ void BM_GameFrameSplit(benchmark::State& State) {
   for (auto _ : State) {
     Sim.Clock().Advance(FrameMs);
     Timed(Logic, [&] { Sim.BeginFrame(); });
-    Timed(Erase, [&] { Sim.EraseStep(); });
-    Timed(Logic, [&] { Sim.UpdateStep(); });
-    Timed(Draw, [&] { Sim.DrawStep(); });
-    Timed(Flip, [&] { Sim.FlipStep(); });
+    Timed(Erase, [&] { Sim.Loop().EraseStep(); });
+    Timed(Logic, [&] { Sim.Loop().UpdateStep(); });
+    Timed(Draw, [&] { Sim.Loop().DrawStep(); });
+    Timed(Flip, [&] { Sim.Loop().FlipStep(); });
     for (const TRect& R : Sim.Flipped()) Copied += double(R.Right - R.Left) * (R.Bottom - R.Top);
-    if (GameState == gsCountdown) Timed(Draw, [&] { Sim.CountdownStep(); });
+    if (GameState == gsCountdown) Timed(Draw, [&] { Sim.Loop().CountdownStep(); });
     if (GameState == gsNoFight) {
       State.PauseTiming();
       Loop.Pause();

@@ -10,12 +10,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fighter/fighter.h"
 #include "platform/canvas.h"
 #include "shared/phases.h"
 
 namespace {
-constexpr int32_t HeadRadius = 6;
-constexpr int32_t PenPerScale = 8;
 constexpr int32_t LabelWidth = 130;
 constexpr int32_t CaptionHeight = 16;
 constexpr int32_t Margin = 14;  // local units around the widest pose
@@ -50,12 +49,12 @@ void DrawPose(TCanvas* C, const TPhasePosition& P, int32_t OX, int32_t OY, int32
   auto SY = [&](int32_t Y) { return OY - Y * Scale; };
   C->Pen.Color = Ink;
   C->Pen.Style = psSolid;
-  C->Pen.Width = PenPerScale * Scale;
+  C->Pen.Width = PenWidthPerScale * Scale;
   C->Brush.Color = Ink;
   C->Brush.Style = bsSolid;
   const TPoint& H = P.Points[ptHead];
-  C->Ellipse(SX(H.X - HeadRadius), SY(H.Y - HeadRadius), SX(H.X + HeadRadius),
-             SY(H.Y + HeadRadius));
+  C->Ellipse(SX(H.X - HeadDrawRadius), SY(H.Y - HeadDrawRadius), SX(H.X + HeadDrawRadius),
+             SY(H.Y + HeadDrawRadius));
   for (const auto& Chain : Chains) {
     C->MoveTo(SX(P.Points[Chain[0]].X), SY(P.Points[Chain[0]].Y));
     for (int32_t K = 1; K < 3 && Chain[K] >= 0; ++K)
@@ -64,7 +63,7 @@ void DrawPose(TCanvas* C, const TPhasePosition& P, int32_t OX, int32_t OY, int32
 }
 
 void Text(TCanvas* C, int32_t X, int32_t Y, const std::string& S, int32_t Height, bool Bold) {
-  C->Font.Name = "Arial";
+  C->Font.Name = DefaultFontName;
   C->Font.Height = Height;
   C->Font.Color = Ink;
   C->Font.Bold = Bold;

@@ -170,7 +170,7 @@ void DrawMarkers() {
   // Style and brush stay as left behind: bold from the health-bar labels and
   // clear from the body marker, so the text has no background.
   BackCanvas->Font.Color = clBlack;
-  BackCanvas->Font.Name = "Arial";
+  BackCanvas->Font.Name = DefaultFontName;
   BackCanvas->Font.Height = 14;
   BackCanvas->TextOut(10, 10, IntToStr(C.X) + ":" + IntToStr(C.Y));
 }

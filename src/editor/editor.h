@@ -11,7 +11,7 @@ class TFighter;
 // One knot: a handle on one point of the editor figure's working position.
 class TMarker {
  public:
-  TMarker() = default;  // Create
+  TMarker() = default;
 
   std::string Name;          // at most 24 characters; empty for hands and feet
   TPoint* Point = nullptr;   // into EditFighter's working position; set by SyncMarkers
@@ -26,7 +26,7 @@ class TMarker {
 // The body marker, at the middle of the body line, in arena pixels.
 class TMainMarker {
  public:
-  TMainMarker() = default;  // Create
+  TMainMarker() = default;
 
   int32_t X = 0;
   int32_t Y = 0;

@@ -1,6 +1,3 @@
-// list.h uses size_t without including <cstddef> itself.
-#include <cstddef>
-
 #include "effects/blood.h"
 
 #include <algorithm>

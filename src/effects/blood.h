@@ -11,7 +11,7 @@ constexpr int32_t DropletLifeTime = 600;
 
 class TDroplet {
  public:
-  TDroplet(int32_t AX, int32_t AY, int32_t ASize, double AVX, double AVY);  // Create
+  TDroplet(int32_t AX, int32_t AY, int32_t ASize, double AVX, double AVY);
   void Update();
   void Draw();
 
@@ -29,8 +29,8 @@ class TDroplet {
 
 class TDropletList : public TList<TDroplet> {
  public:
-  TDropletList() = default;  // Create
-  ~TDropletList() override;  // Destroy
+  TDropletList() = default;
+  ~TDropletList() override;
   void Clear();
   void Update();
   void Draw();

@@ -22,9 +22,6 @@ namespace {
 // Everything a figure paints at scale 1 stays within this many pixels of its
 // points: the head circle's 6 units plus half of the 8-pixel pen.
 constexpr int32_t BoundsMargin = 11;
-
-constexpr TRect Player1BarRect{10, 20, 140, 33};
-constexpr TRect Player2BarRect{460, 20, 590, 33};
 }  // namespace
 
 TFighter::TFighter(int32_t APlayerNo, int32_t AX, int32_t AY, int32_t AFacing) {
@@ -38,7 +35,7 @@ TFighter::TFighter(int32_t APlayerNo, int32_t AX, int32_t AY, int32_t AFacing) {
   Keys = APlayerNo == 1 ? &Player1Keys : &Player2Keys;
   KeyFlags = 0;
   PlayerNo = APlayerNo;
-  Health = 100;
+  Health = FullHealth;
   Computer = false;
   LastAttack = StepTick;
   LastRegen = StepTick;
@@ -171,7 +168,7 @@ void TFighter::Erase() const {
   BitBlt(BackCanvas, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, BackgroundCanvas, R.Left,
          R.Top);
   // Only the bar's inside: its frame and label are painted again in place.
-  const TRect& Bar = PlayerNo == 1 ? Player1BarRect : Player2BarRect;
+  const TRect& Bar = HealthBarRects[PlayerNo == 1 ? 0 : 1];
   BitBlt(BackCanvas, Bar.Left, Bar.Top, Bar.Right - Bar.Left, Bar.Bottom - Bar.Top,
          BackgroundCanvas, Bar.Left, Bar.Top);
 }

@@ -42,6 +42,22 @@ enum TFighterState : uint8_t {
 constexpr int32_t StateCount = 27;
 extern const char* const StatePhaseNames[StateCount];
 
+// A figure's health at the start of a fight; hits take it down to 0.
+constexpr int32_t FullHealth = 100;
+// The inside of each player's health bar, at fixed arena positions.
+constexpr TRect HealthBarRects[2] = {{10, 20, 140, 33}, {460, 20, 590, 33}};
+
+// How a figure is drawn: a head circle of this radius in local units about
+// point 0, and lines this many pixels wide per unit of scale.
+constexpr int32_t HeadDrawRadius = 6;
+constexpr int32_t PenWidthPerScale = 8;
+
+// Hit kinds, the Kind of TFighter::CheckHit: the target and the striking limb.
+constexpr uint8_t hkHeadByHand = 0;
+constexpr uint8_t hkBodyByHand = 1;
+constexpr uint8_t hkHeadByFoot = 2;
+constexpr uint8_t hkBodyByFoot = 3;
+
 // Bits of TFighter::KeyFlags.
 constexpr uint32_t lkPunch = 0x1;
 constexpr uint32_t lkPunchUp = 0x2;
@@ -74,7 +90,7 @@ TAiChoice AiChoice(uint8_t Action, int32_t Weight);
 
 class TFighter {
  public:
-  TFighter(int32_t APlayerNo, int32_t AX, int32_t AY, int32_t AFacing);  // Create
+  TFighter(int32_t APlayerNo, int32_t AX, int32_t AY, int32_t AFacing);
 
   int32_t PlayerNo = 0;
   int32_t X = 0;

@@ -33,7 +33,6 @@ constexpr int32_t CornerCloseness = 80;
 constexpr uint32_t Skill3Cooldown = 500;
 constexpr uint32_t Skill2Cooldown = 300;
 constexpr uint32_t RegenInterval = 2000;
-constexpr int32_t FullHealth = 100;
 
 bool IsAttack(uint8_t S) {
   return S == PunchLeft || S == Punch_LeftUp || S == Cick || S == CickUp || S == CickCrouch ||

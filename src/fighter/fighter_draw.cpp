@@ -8,20 +8,9 @@
 #include "platform/canvas.h"
 
 namespace {
-constexpr int32_t PenWidthPerScale = 8;
-constexpr int32_t HeadRadius = 6;  // local units
 constexpr int32_t PathMarkRadius = 2;
-constexpr int32_t BarWidth = 130;  // pixels at full health
-constexpr int32_t FullHealth = 100;
 
-struct TPlayerMarks {
-  TRect Bar;
-  const char* Label;
-};
-constexpr TPlayerMarks PlayerMarks[2] = {
-    {{10, 20, 140, 33}, "Player 1"},
-    {{460, 20, 590, 33}, "Player 2"},
-};
+constexpr const char* PlayerLabels[2] = {"Player 1", "Player 2"};
 constexpr int32_t FrameGap = 2;
 constexpr int32_t LabelTop = 5;
 constexpr int32_t LabelLeft1 = 10;
@@ -29,31 +18,33 @@ constexpr int32_t LabelRightMargin2 = 10;
 constexpr int32_t LabelHeight = 14;
 
 void DrawBarAndLabel(TCanvas* C, int32_t PlayerNo, int32_t Health, TColor Color) {
-  const TPlayerMarks& M = PlayerMarks[PlayerNo - 1];
+  const TRect& Bar = HealthBarRects[PlayerNo - 1];
+  const char* const Label = PlayerLabels[PlayerNo - 1];
+  const int32_t BarWidth = Bar.Right - Bar.Left;  // filled at full health
   // Half to even, as every float-to-integer rounding in the game: 25 points
   // fill 32 pixels, 35 fill 46.
   const auto F = static_cast<int32_t>(std::nearbyint(BarWidth * static_cast<double>(Health) /
                                                      FullHealth));
-  TRect Fill = M.Bar;
+  TRect Fill = Bar;
   Fill.Right = Fill.Left + F;
   C->Brush.Style = bsSolid;
   C->Brush.Color = Color;
   if (!RectIsEmpty(Fill)) C->FillRect(Fill);
-  TRect Frame = M.Bar;
+  TRect Frame = Bar;
   GrowRect(Frame, FrameGap, FrameGap);
   C->FrameRect(Frame);
 
-  C->Font.Name = "Arial";
+  C->Font.Name = DefaultFontName;
   C->Font.Height = LabelHeight;
   C->Font.Color = clRed;
   C->Font.Bold = true;
   C->Brush.Style = bsClear;
   if (PlayerNo == 1) {
-    C->TextOut(LabelLeft1, LabelTop, M.Label);
+    C->TextOut(LabelLeft1, LabelTop, Label);
   } else {
     // Measured, so the label ends at x 590 whatever the font's metrics.
-    const int32_t W = C->TextWidth(M.Label);
-    C->TextOut(ArenaWidth - W - LabelRightMargin2, LabelTop, M.Label);
+    const int32_t W = C->TextWidth(Label);
+    C->TextOut(ArenaWidth - W - LabelRightMargin2, LabelTop, Label);
   }
 }
 }  // namespace
@@ -67,8 +58,8 @@ void TFighter::Draw() {
   C->Brush.Style = bsSolid;
 
   const TPoint& H = Pos.Points[ptHead];
-  C->Ellipse(ToScreenX(H.X - HeadRadius), ToScreenY(H.Y - HeadRadius),
-             ToScreenX(H.X + HeadRadius), ToScreenY(H.Y + HeadRadius));
+  C->Ellipse(ToScreenX(H.X - HeadDrawRadius), ToScreenY(H.Y - HeadDrawRadius),
+             ToScreenX(H.X + HeadDrawRadius), ToScreenY(H.Y + HeadDrawRadius));
 
   const TPoint* P = Pos.Points;
   MoveToPoint(P[ptTop].X, P[ptTop].Y);

@@ -8,12 +8,7 @@
 
 namespace {
 
-constexpr uint8_t hkHeadByHand = 0;
-constexpr uint8_t hkBodyByHand = 1;
-constexpr uint8_t hkHeadByFoot = 2;
-constexpr uint8_t hkBodyByFoot = 3;
-
-constexpr int32_t HeadRadius = 14;      // local units, so it scales with the struck figure
+constexpr int32_t HeadHitRadius = 14;   // local units, so it scales with the struck figure
 constexpr int32_t BodyReach = 16;       // arena pixels from the body line
 constexpr int32_t BelowBottom = 10;     // arena pixels a limb may reach under the body line
 constexpr int32_t BodyHitSpan = 70;     // centres at least this far apart never touch
@@ -82,7 +77,7 @@ bool TFighter::HitsHead(const TPoint& P) const {
   const TFighter* V = Opponent();
   const int64_t DX = int64_t{ToScreenX(P.X)} - V->ToScreenX(V->Pos.Points[ptHead].X);
   const int64_t DY = int64_t{ToScreenY(P.Y)} - V->ToScreenY(V->Pos.Points[ptHead].Y);
-  const int64_t R = int64_t{HeadRadius} * V->Scale;
+  const int64_t R = int64_t{HeadHitRadius} * V->Scale;
   return DX * DX + DY * DY <= R * R;
 }
 

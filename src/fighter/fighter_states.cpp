@@ -54,16 +54,28 @@ struct LimbPair {
   int32_t First;   // limb latch 1
   int32_t Second;  // limb latch 2
 };
-constexpr LimbPair Hands{0, 1, ptLHand, ptRHand};
-constexpr LimbPair Feet{2, 3, ptLFoot, ptRFoot};
+constexpr LimbPair Hands{hkHeadByHand, hkBodyByHand, ptLHand, ptRHand};
+constexpr LimbPair Feet{hkHeadByFoot, hkBodyByFoot, ptLFoot, ptRFoot};
+
+// What each attack's blow takes from the other's health, at the head and the
+// body; a crouch kick reaches only the body.
+struct BlowDamage {
+  int32_t Head;
+  int32_t Body;
+};
+constexpr BlowDamage PunchDamage{7, 5};
+constexpr BlowDamage HighPunchDamage{4, 3};
+constexpr BlowDamage KickDamage{7, 5};  // the high kick's too
+constexpr BlowDamage JumpKickDamage{10, 7};
+constexpr int32_t CrouchKickDamage = 7;
 
 // Both head checks before the body checks, so a limb that hit the head has its
 // latch set and is not tested against the body as well.
-void CheckHeadThenBody(TFighter& F, const LimbPair& L, int32_t HeadDamage, int32_t BodyDamage) {
-  F.CheckHit(L.HeadKind, F.Pos.Points[L.First], 1, HeadDamage);
-  F.CheckHit(L.HeadKind, F.Pos.Points[L.Second], 2, HeadDamage);
-  F.CheckHit(L.BodyKind, F.Pos.Points[L.First], 1, BodyDamage);
-  F.CheckHit(L.BodyKind, F.Pos.Points[L.Second], 2, BodyDamage);
+void CheckHeadThenBody(TFighter& F, const LimbPair& L, const BlowDamage& D) {
+  F.CheckHit(L.HeadKind, F.Pos.Points[L.First], 1, D.Head);
+  F.CheckHit(L.HeadKind, F.Pos.Points[L.Second], 2, D.Head);
+  F.CheckHit(L.BodyKind, F.Pos.Points[L.First], 1, D.Body);
+  F.CheckHit(L.BodyKind, F.Pos.Points[L.Second], 2, D.Body);
 }
 }  // namespace
 
@@ -128,7 +140,8 @@ void TFighter::StepPose() {
     SetPos(PosIndex + 1);
   }
   PosChanged = true;
-  // A fresh reading, not T: the new position is timed from the step itself.
+  // A fresh reading, not the one Shown was measured from: the new position is
+  // timed from the step itself.
   StepTick = GetTickCount();
 }
 
@@ -284,12 +297,12 @@ void TFighter::DoRise() {
 }
 
 void TFighter::DoPunchLeft() {
-  if (PosChanged) CheckHeadThenBody(*this, Hands, 7, 5);
+  if (PosChanged) CheckHeadThenBody(*this, Hands, PunchDamage);
   if (PhaseDone) SetState(BasicPos);
 }
 
 void TFighter::DoPunchLeftUp() {
-  if (PosChanged) CheckHeadThenBody(*this, Hands, 4, 3);
+  if (PosChanged) CheckHeadThenBody(*this, Hands, HighPunchDamage);
   if (PhaseDone) SetState(BasicPos);
 }
 
@@ -320,13 +333,13 @@ void TFighter::DoBlockDown() {
 }
 
 void TFighter::DoCick() {
-  if (PosChanged) CheckHeadThenBody(*this, Feet, 7, 5);
+  if (PosChanged) CheckHeadThenBody(*this, Feet, KickDamage);
   if (PhaseDone) SetState(BasicPos);
 }
 
 void TFighter::DoCickUp() {
   // The high kick reaches out only in one position.
-  if (PosChanged && PosIndex == CickUpHitPos) CheckHeadThenBody(*this, Feet, 7, 5);
+  if (PosChanged && PosIndex == CickUpHitPos) CheckHeadThenBody(*this, Feet, KickDamage);
   if (PhaseDone) SetState(BasicPos);
 }
 
@@ -339,8 +352,8 @@ void TFighter::DoTurn() {
 
 void TFighter::DoCickCrouch() {
   if (PosChanged) {
-    CheckHit(3, Pos.Points[ptLFoot], 1, 7);
-    CheckHit(3, Pos.Points[ptRFoot], 2, 7);
+    CheckHit(hkBodyByFoot, Pos.Points[Feet.First], 1, CrouchKickDamage);
+    CheckHit(hkBodyByFoot, Pos.Points[Feet.Second], 2, CrouchKickDamage);
   }
   if (PhaseDone) {
     SetState(Crouching);
@@ -349,7 +362,7 @@ void TFighter::DoCickCrouch() {
 }
 
 void TFighter::DoJumpCick() {
-  if (PosChanged) CheckHeadThenBody(*this, Feet, 10, 7);
+  if (PosChanged) CheckHeadThenBody(*this, Feet, JumpKickDamage);
   if (PhaseDone) SetState(BasicPos);
 }
 

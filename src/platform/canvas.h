@@ -23,8 +23,11 @@ struct TBrush {
   TBrushStyle Style = bsSolid;
 };
 
+// The face every canvas starts with and the game writes all its texts in.
+inline constexpr char DefaultFontName[] = "Arial";
+
 struct TFont {
-  std::string Name = "Arial";
+  std::string Name = DefaultFontName;
   int32_t Height = 13;  // the whole character cell, in pixels
   TColor Color = clBlack;
   bool Bold = false;

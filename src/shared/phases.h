@@ -41,7 +41,7 @@ extern const TPoint NewPositionPose[PointCount];
 
 class TPhaseLib : public TList<TPhase> {
  public:
-  TPhaseLib();  // Create: parses the built-in text
+  TPhaseLib();  // parses the built-in text
   ~TPhaseLib() override { Clear(); }
   void LoadDefaults();
   // Parses Count lines of the phase text format and appends the phases.

@@ -48,18 +48,6 @@ const QRect HorScrBarPlace(12, 265, 585, 16);
 const QRect VertScrBarPlace(596, 32, 16, 234);
 const QRect SmallRectPlace(596, 265, 17, 17);
 
-constexpr int32_t Fighter1StartX = 265;
-constexpr int32_t Fighter2StartX = 335;
-constexpr int32_t FullHealth = 100;
-
-// The countdown: "Ready" until 2050 ms after "New fight!", "GO!!!" until 2500,
-// then the fight. Its texts are centred on x 300 in the rectangle below.
-constexpr uint32_t GoTime = 2050;
-constexpr uint32_t FightTime = 2500;
-const TRect CountdownRect = {200, 80, 400, 120};
-constexpr int32_t CountdownCentreX = 300;
-constexpr int32_t CountdownFontHeight = 40;
-
 QImage LoadEmbedded(const uint8_t* Data, uint32_t Size) {
   return QImage::fromData(Data, static_cast<int>(Size));
 }
@@ -275,49 +263,10 @@ void TForm1::AppIdle() {
 }
 
 void TForm1::GameFrame() {
-  // A health that fell to 0 in the last frame ends the fight now, so both
-  // figures finished that frame still fighting.
-  if (GameState == gsFighting && (Fighter1->Health == 0 || Fighter2->Health == 0)) {
-    GameState = gsDecided;
-  }
+  // The window's own part of the frame. The loop's first step only ends a
+  // fight, never finds one over, so the item may come back before it.
   if (GameState == gsNoFight && !start->isEnabled()) start->setEnabled(true);
-  Fighter1->Erase();
-  Fighter2->Erase();
-  DropletList->Erase();
-  Fighter1->Update();
-  Fighter2->Update();
-  DropletList->Update();
-  Fighter1->Draw();
-  Fighter2->Draw();
-  DropletList->Draw();
-  FlipBuffers();
-  if (GameState == gsCountdown) CountdownStep();
-}
-
-// After the flip: what it writes reaches the screen with the next frame.
-void TForm1::CountdownStep() {
-  // A fresh reading, not CurrentTick; unsigned, so it survives the wrap.
-  const uint32_t Diff = GetTickCount() - StartTick;
-  TCanvas* C = BackCanvas;
-  // The brush is left clear by the players' labels: no box behind the text.
-  C->Font.Color = clRed;
-  C->Font.Height = CountdownFontHeight;
-  C->Font.Name = "Arial";
-  C->Font.Bold = true;
-  if (Diff > 0 && Diff < GoTime && CountdownStage == 0) {
-    RestoreRect(CountdownRect);
-    C->TextOut(CountdownCentreX - C->TextWidth("Ready") / 2, CountdownRect.Top, "Ready");
-    CountdownStage = 1;
-  }
-  if (Diff >= GoTime && Diff < FightTime && CountdownStage == 1) {
-    RestoreRect(CountdownRect);
-    C->TextOut(CountdownCentreX - C->TextWidth("GO!!!") / 2, CountdownRect.Top, "GO!!!");
-    CountdownStage = 2;
-  }
-  if (Diff >= FightTime) {
-    RestoreRect(CountdownRect);
-    GameState = gsFighting;
-  }
+  GameLoop.Frame();
 }
 
 void TForm1::CopyBackToFront() {
@@ -340,28 +289,12 @@ void TForm1::FrontBuffPaint() {
   if (FrontCanvas != nullptr && BackCanvas != nullptr) CopyBackToFront();
 }
 
-void TForm1::RestoreBackground() {
-  BitBlt(BackCanvas, 0, 0, ArenaWidth, ArenaHeight, ResBitmap->Canvas(), 0, 0);
-}
+// BackgroundCanvas is ResBitmap's canvas.
+void TForm1::RestoreBackground() { TGameLoop::RestoreBackground(); }
 
 void TForm1::startClick() {
-  RestoreBackground();
-  // Key latches, the computer player's timers and the step tick carry over.
-  Fighter1->Health = FullHealth;
-  Fighter1->SetOrigin(Fighter1StartX, GroundY);
-  Fighter1->Facing = -1;
-  Fighter1->SetState(BasicPos);
-  Fighter1->SetPhase("BasicPos");
-  Fighter2->Health = FullHealth;
-  Fighter2->SetOrigin(Fighter2StartX, GroundY);
-  Fighter2->Facing = +1;
-  Fighter2->SetState(BasicPos);
-  Fighter2->SetPhase("BasicPos");
-  if (StartSound) StartSound->Play(0, 0, 0);
-  GameState = gsCountdown;
-  StartTick = GetTickCount();
+  GameLoop.NewFight();
   start->setEnabled(false);
-  CountdownStage = 0;
 }
 
 void TForm1::FormKeyDown(uint16_t Key) {

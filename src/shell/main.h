@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the arena, the banner with its link, the menu, the keyboard
-// routing and the idle-time main loop that runs the fights (shell/main.cpp);
-// its editor side, the tool bar and the editor's handlers, in
-// editor/main_editor.cpp.
+// routing and the idle-time main loop that runs the fights (shell/main.cpp),
+// whose game frame, "New fight!" and countdown are the windowless loop of
+// shell/game_loop.h; its editor side, the tool bar and the editor's handlers,
+// in editor/main_editor.cpp.
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/link_label.h"
 #include "platform/paint_box.h"
 #include "platform/scroll_bar.h"
+#include "shell/game_loop.h"
 
 class QAction;
 class QButtonGroup;
@@ -134,14 +136,14 @@ class TForm1 : public QMainWindow {
   void BuildEditBar();
   void RefreshReadouts();
   void GameFrame();
-  void CountdownStep();
   void EditorFrame();
   void CopyBackToFront();
 
   std::unique_ptr<TBitmap> BackBitmap;
   TBitmap* ResBitmap = nullptr;
-  uint32_t StartTick = 0;
-  int32_t CountdownStage = 0;
+  // The game frame's steps, "New fight!" and the countdown with its
+  // StartTick and CountdownStage; its flip is FlipBuffers.
+  TGameLoop GameLoop{[this] { FlipBuffers(); }};
   std::unique_ptr<TScrollBarControl> HorzBarControl;
   std::unique_ptr<TScrollBarControl> VertBarControl;
   // The code each held key went down with, by its native scan code: its

@@ -18,7 +18,7 @@ class QTabWidget;
 class TForm3 : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm3(QWidget* Parent = nullptr);  // Create: builds the controls, then FormCreate
+  explicit TForm3(QWidget* Parent = nullptr);  // builds the controls, then FormCreate
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* SetKeys = nullptr;    // "Player 1"

@@ -13,6 +13,7 @@
 
 #include "effects/blood.h"
 #include "effects/sound.h"
+#include "fake_sound.h"
 #include "fighter/fighter.h"
 #include "platform/random.h"
 #include "platform/tick.h"
@@ -36,29 +37,14 @@ inline TPoint LocalPoint(const TFighter& F, int32_t SX, int32_t SY) {
   return TPoint{(SX - F.X) * F.Facing, F.Y - SY};
 }
 
-// Logs Entry each time a clip is started on it. It holds no samples, so a
-// lock is refused.
-class RecordingBuffer : public IDirectSoundBuffer {
- public:
-  RecordingBuffer(std::vector<std::string>* Log, std::string Entry)
-      : FLog(Log), FEntry(std::move(Entry)) {}
-  HRESULT SetFormat(const WAVEFORMATEX*) override { return DS_OK; }
-  HRESULT Lock(uint32_t, uint32_t, void**, uint32_t*, void**, uint32_t*, uint32_t) override {
-    return DSERR_GENERIC;
-  }
-  HRESULT Unlock(void*, uint32_t, void*, uint32_t) override { return DS_OK; }
-  HRESULT Restore() override { return DS_OK; }
-  HRESULT Stop() override { return DS_OK; }
-  HRESULT SetCurrentPosition(uint32_t) override { return DS_OK; }
-  HRESULT Play(uint32_t, uint32_t, uint32_t) override {
-    FLog->push_back(FEntry);
-    return DS_OK;
-  }
-
- private:
-  std::vector<std::string>* FLog;
-  std::string FEntry;
-};
+// A clip buffer that logs Entry each time a clip is started on it. It holds
+// no samples, so a lock is refused.
+inline std::shared_ptr<IDirectSoundBuffer> RecordingBuffer(std::vector<std::string>* Log,
+                                                           std::string Entry) {
+  auto B = std::make_shared<fake_sound::FakeBuffer>(std::move(Entry), 0);
+  B->OnPlay = [Log, Name = B->Name](uint32_t, uint32_t, uint32_t) { Log->push_back(Name); };
+  return B;
+}
 
 // Base of the fighter fixtures. A test's SetUp calls SetUpArena; TearDown
 // frees what it made and gives every global it touched its value back.
@@ -123,8 +109,7 @@ class FighterFixture : public ::testing::Test {
       for (int32_t C = 0; C < SoundClipCount; ++C) {
         std::string Name = SoundTable[C].Name;
         Name.resize(Name.size() - 4);  // without ".wav"
-        ClipBuffers[P][C] =
-            std::make_shared<RecordingBuffer>(Log, std::to_string(P + 1) + ":" + Name);
+        ClipBuffers[P][C] = RecordingBuffer(Log, std::to_string(P + 1) + ":" + Name);
       }
   }
 

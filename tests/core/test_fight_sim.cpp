@@ -182,10 +182,10 @@ TEST(FightSim, ScreenEqualsTheBackBufferAfterEveryFlipOfAFight) {
     while (Frames < 40000) {
       Sim.Clock().Advance(1 + static_cast<uint32_t>(Frames % 23));
       Sim.BeginFrame();
-      Sim.EraseStep();
-      Sim.UpdateStep();
-      Sim.DrawStep();
-      Sim.FlipStep();
+      Sim.Loop().EraseStep();
+      Sim.Loop().UpdateStep();
+      Sim.Loop().DrawStep();
+      Sim.Loop().FlipStep();
       ++Frames;
       ASSERT_EQ(Sim.Screen().Image(), Sim.BackBuffer().Image()) << "frame " << Frames;
       int64_t Copied = 0;
@@ -195,7 +195,7 @@ TEST(FightSim, ScreenEqualsTheBackBufferAfterEveryFlipOfAFight) {
       }
       First = false;
       if (GameState == gsFighting) ++FightFrames, FightCopied += Copied;
-      if (GameState == gsCountdown) Sim.CountdownStep();
+      if (GameState == gsCountdown) Sim.Loop().CountdownStep();
       if (GameState == gsNoFight) break;
     }
     ASSERT_EQ(GameState, gsNoFight) << "fight " << Fight + 1 << " ended";

@@ -209,7 +209,7 @@ TEST_F(FighterHitsTest, EachKindSoundsItsClipOnTheAttackersRowBlockedOrNot) {
   std::vector<std::string> Log;
   for (int32_t Row = 0; Row < 2; ++Row)
     for (int32_t Clip = 0; Clip < SoundClipCount; ++Clip)
-      ClipBuffers[Row][Clip] = std::make_shared<fighter_fixture::RecordingBuffer>(
+      ClipBuffers[Row][Clip] = fighter_fixture::RecordingBuffer(
           &Log, std::to_string(Row + 1) + " " + SoundTable[Clip].Name);
   struct Case {
     bool AttackerIsPlayer2;

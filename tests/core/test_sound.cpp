@@ -20,6 +20,7 @@
 #include <AL/alext.h>
 
 #include "effects/sound.h"
+#include "fake_sound.h"
 #include "platform/errors.h"
 #include "sounds/clips.h"
 
@@ -29,89 +30,25 @@ namespace {
 
 // ---- A recording double of the device ----
 
-struct FakeWorld {
-  std::vector<std::string> Log;
+using fake_sound::Fake;
+using fake_sound::FakeBuffer;
+using fake_sound::Untouched;
+
+// The buffers' script with what the device itself is told and answers.
+struct FakeWorld : fake_sound::Script {
   HRESULT CreateResult = DS_OK;
   HRESULT CooperativeResult = DS_OK;
   HRESULT PrimaryResult = DS_OK;
-  HRESULT SetFormatResult = DS_OK;
   int32_t FailSecondary = -1;   // index of the secondary buffer whose creation fails
-  std::deque<HRESULT> LockResults;  // consumed one per Lock; DS_OK when empty
-  HRESULT UnlockResult = DS_OK;
   int32_t Secondaries = 0;
   void* Window = nullptr;
   uint32_t Level = 0;
   DSBUFFERDESC PrimaryDesc;
-  WAVEFORMATEX PrimaryFormat;
   std::vector<DSBUFFERDESC> SecondaryDescs;
   std::vector<WAVEFORMATEX> SecondaryFormats;
 };
 
 FakeWorld* World = nullptr;
-
-constexpr uint8_t Untouched = 0xEE;
-
-class FakeBuffer : public IDirectSoundBuffer {
- public:
-  FakeBuffer(std::string Name, uint32_t Bytes) : FName(std::move(Name)), Memory(Bytes, Untouched) {}
-  ~FakeBuffer() override { World->Log.push_back(FName + " released"); }
-
-  HRESULT SetFormat(const WAVEFORMATEX* Format) override {
-    World->PrimaryFormat = *Format;
-    World->Log.push_back(FName + " SetFormat");
-    return World->SetFormatResult;
-  }
-  HRESULT Lock(uint32_t Offset, uint32_t Bytes, void** Ptr1, uint32_t* Bytes1, void** Ptr2,
-               uint32_t* Bytes2, uint32_t Flags) override {
-    World->Log.push_back(FName + " Lock " + std::to_string(Offset) + " " + std::to_string(Bytes) +
-                         " " + std::to_string(Flags));
-    HRESULT Result = DS_OK;
-    if (!World->LockResults.empty()) {
-      Result = World->LockResults.front();
-      World->LockResults.pop_front();
-    }
-    if (Result != DS_OK) return Result;
-    const auto Size = static_cast<uint32_t>(Memory.size());
-    *Bytes1 = std::min(Bytes, Size - Offset);
-    *Ptr1 = Memory.data() + Offset;
-    *Bytes2 = Bytes - *Bytes1;
-    *Ptr2 = *Bytes2 > 0 ? Memory.data() : nullptr;
-    return DS_OK;
-  }
-  HRESULT Unlock(void*, uint32_t Bytes1, void*, uint32_t Bytes2) override {
-    World->Log.push_back(FName + " Unlock " + std::to_string(Bytes1) + " " + std::to_string(Bytes2));
-    return World->UnlockResult;
-  }
-  HRESULT Restore() override {
-    World->Log.push_back(FName + " Restore");
-    return DS_OK;
-  }
-  HRESULT Stop() override {
-    World->Log.push_back(FName + " Stop");
-    if (Playing) ++CutOff;
-    Playing = false;
-    return DS_OK;
-  }
-  HRESULT SetCurrentPosition(uint32_t Position) override {
-    World->Log.push_back(FName + " SetCurrentPosition " + std::to_string(Position));
-    this->Position = Position;
-    return DS_OK;
-  }
-  HRESULT Play(uint32_t Reserved, uint32_t Priority, uint32_t Flags) override {
-    World->Log.push_back(FName + " Play " + std::to_string(Reserved) + " " +
-                         std::to_string(Priority) + " " + std::to_string(Flags));
-    Playing = true;
-    ++Plays;
-    return DS_OK;
-  }
-
-  std::string FName;
-  std::vector<uint8_t> Memory;
-  bool Playing = false;
-  int32_t Plays = 0;
-  int32_t CutOff = 0;
-  uint32_t Position = 99;
-};
 
 class FakeDevice : public IDirectSound {
  public:
@@ -130,7 +67,7 @@ class FakeDevice : public IDirectSound {
       World->PrimaryDesc = *Desc;
       World->Log.push_back("create primary");
       if (World->PrimaryResult != DS_OK) return World->PrimaryResult;
-      *Buffer = std::make_shared<FakeBuffer>("primary", 0);
+      *Buffer = std::make_shared<FakeBuffer>("primary", 0, World);
       return DS_OK;
     }
     const int32_t Index = World->Secondaries++;
@@ -138,14 +75,10 @@ class FakeDevice : public IDirectSound {
     World->SecondaryFormats.push_back(*Desc->lpwfxFormat);
     World->Log.push_back("create b" + std::to_string(Index));
     if (Index == World->FailSecondary) return DSERR_OUTOFMEMORY;
-    *Buffer = std::make_shared<FakeBuffer>("b" + std::to_string(Index), Desc->dwBufferBytes);
+    *Buffer = std::make_shared<FakeBuffer>("b" + std::to_string(Index), Desc->dwBufferBytes, World);
     return DS_OK;
   }
 };
-
-FakeBuffer* Fake(const std::shared_ptr<IDirectSoundBuffer>& Buffer) {
-  return static_cast<FakeBuffer*>(Buffer.get());
-}
 
 // Installs the double and leaves every global of the sound unit empty afterwards.
 class SoundOnDouble : public ::testing::Test {
@@ -206,12 +139,12 @@ TEST_F(SoundOnDouble, InitSoundOpensTheDeviceAndLoadsEveryClipInOrder) {
   EXPECT_EQ(W.PrimaryDesc.dwFlags, DSBCAPS_PRIMARYBUFFER);
   EXPECT_EQ(W.PrimaryDesc.dwBufferBytes, 0u);
   EXPECT_EQ(W.PrimaryDesc.lpwfxFormat, nullptr);
-  EXPECT_EQ(W.PrimaryFormat.wFormatTag, WAVE_FORMAT_PCM);
-  EXPECT_EQ(W.PrimaryFormat.nChannels, 1);
-  EXPECT_EQ(W.PrimaryFormat.nSamplesPerSec, 5000u);
-  EXPECT_EQ(W.PrimaryFormat.wBitsPerSample, 8);
-  EXPECT_EQ(W.PrimaryFormat.nBlockAlign, 1);
-  EXPECT_EQ(W.PrimaryFormat.nAvgBytesPerSec, 5000u);
+  EXPECT_EQ(W.LastFormat.wFormatTag, WAVE_FORMAT_PCM);
+  EXPECT_EQ(W.LastFormat.nChannels, 1);
+  EXPECT_EQ(W.LastFormat.nSamplesPerSec, 5000u);
+  EXPECT_EQ(W.LastFormat.wBitsPerSample, 8);
+  EXPECT_EQ(W.LastFormat.nBlockAlign, 1);
+  EXPECT_EQ(W.LastFormat.nAvgBytesPerSec, 5000u);
 
   // The start clip first, then each clip for player 1 and player 2.
   std::vector<std::string> Expected = {"DirectSoundCreate", "SetCooperativeLevel", "create primary",
@@ -342,7 +275,7 @@ TEST_F(SoundOnDouble, AnyOtherLockFailureRaisesWithoutARestore) {
 }
 
 TEST_F(SoundOnDouble, WriteBufferContinuesIntoTheSecondRegionOfAWrappingRange) {
-  FakeBuffer Buffer("wrap", 100);
+  FakeBuffer Buffer("wrap", 100, &W);
   std::vector<uint8_t> Src(30);
   for (size_t I = 0; I < Src.size(); ++I) Src[I] = static_cast<uint8_t>(I + 1);
   WriteBuffer(&Buffer, 80, Src.data(), 30);
@@ -364,7 +297,7 @@ TEST_F(SoundOnDouble, LoadWavePassesOverChunksBeforeTheDataChunk) {
   Image[52] = 300 & 0xFF;
   Image[53] = 300 >> 8;
   for (size_t I = 0; I < 300; ++I) Image[56 + I] = static_cast<uint8_t>(I * 7);
-  std::shared_ptr<IDirectSoundBuffer> Buffer = std::make_shared<FakeBuffer>("wave", 5000);
+  std::shared_ptr<IDirectSoundBuffer> Buffer = std::make_shared<FakeBuffer>("wave", 5000, &W);
   LoadWave(Image.data(), Buffer);
   EXPECT_EQ(W.Log.front(), "wave Lock 0 300 0");
   EXPECT_EQ(0, std::memcmp(Fake(Buffer)->Memory.data(), Image.data() + 56, 300));

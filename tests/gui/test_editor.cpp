@@ -326,7 +326,7 @@ TEST_F(EditorTest, ReadOutShowsPaintBoxPixelsOnlyWhileTheCursorIsOverThePaintBox
       E->FillRect(Rect(0, 0, ArenaWidth, ArenaHeight));
       if (C.Shown) {
         E->Brush.Style = bsClear;
-        E->Font.Name = "Arial";
+        E->Font.Name = DefaultFontName;
         E->Font.Height = 14;
         E->Font.Color = clBlack;
         E->Font.Bold = true;

@@ -27,6 +27,7 @@
 #include "captions.h"
 #include "effects/blood.h"
 #include "effects/sound.h"
+#include "fake_sound.h"
 #include "fighter/fighter.h"
 #include "platform/dsound.h"
 #include "platform/errors.h"
@@ -48,46 +49,32 @@ struct FakeSound {
 };
 FakeSound* Sound = nullptr;
 
-class FakeBuffer : public IDirectSoundBuffer {
- public:
-  explicit FakeBuffer(uint32_t Bytes) : FData(Bytes) {}
-  bool IsStart = false;
-  HRESULT SetFormat(const WAVEFORMATEX*) override { return DS_OK; }
-  HRESULT Lock(uint32_t Offset, uint32_t Bytes, void** P1, uint32_t* B1, void** P2, uint32_t* B2,
-               uint32_t) override {
-    if (Offset + Bytes > FData.size()) return DSERR_INVALIDPARAM;
-    *P1 = FData.data() + Offset;
-    *B1 = Bytes;
-    if (P2 != nullptr) *P2 = nullptr;
-    if (B2 != nullptr) *B2 = 0;
-    return DS_OK;
-  }
-  HRESULT Unlock(void*, uint32_t, void*, uint32_t) override { return DS_OK; }
-  HRESULT Restore() override { return DS_OK; }
-  HRESULT Stop() override { return DS_OK; }
-  HRESULT SetCurrentPosition(uint32_t) override { return DS_OK; }
-  HRESULT Play(uint32_t Reserved, uint32_t Priority, uint32_t Flags) override {
-    if (Sound == nullptr) return DS_OK;
-    if (IsStart) {
-      ++Sound->StartPlays;
-      Sound->StartPlayArgsZero = Sound->StartPlayArgsZero && Reserved == 0 && Priority == 0 &&
-                                 Flags == 0;
-    } else if (Sound->ThrowOnClipPlay) {
-      throw Exception("clip failed");
-    }
-    return DS_OK;
-  }
+using fake_sound::FakeBuffer;
 
- private:
-  std::vector<uint8_t> FData;
-};
+std::shared_ptr<FakeBuffer> ClipBuffer(uint32_t Bytes) {
+  auto B = std::make_shared<FakeBuffer>("clip", Bytes);
+  B->OnPlay = [](uint32_t, uint32_t, uint32_t) {
+    if (Sound != nullptr && Sound->ThrowOnClipPlay) throw Exception("clip failed");
+  };
+  return B;
+}
+
+// Makes the start clip's buffer count its plays instead.
+void CountStartPlays(FakeBuffer& B) {
+  B.OnPlay = [](uint32_t Reserved, uint32_t Priority, uint32_t Flags) {
+    if (Sound == nullptr) return;
+    ++Sound->StartPlays;
+    Sound->StartPlayArgsZero = Sound->StartPlayArgsZero && Reserved == 0 && Priority == 0 &&
+                               Flags == 0;
+  };
+}
 
 class FakeDevice : public IDirectSound {
  public:
   HRESULT SetCooperativeLevel(void*, uint32_t) override { return DS_OK; }
   HRESULT CreateSoundBuffer(const DSBUFFERDESC* Desc, std::shared_ptr<IDirectSoundBuffer>* Buffer,
                             void*) override {
-    *Buffer = std::make_shared<FakeBuffer>(Desc->dwBufferBytes);
+    *Buffer = ClipBuffer(Desc->dwBufferBytes);
     return DS_OK;
   }
 };
@@ -112,7 +99,7 @@ std::vector<bool> ExpectedMask(const std::string& Text) {
   B.Image().fill(Qt::white);
   if (!Text.empty()) {
     TCanvas* C = B.Canvas();
-    C->Font.Name = "Arial";
+    C->Font.Name = DefaultFontName;
     C->Font.Height = 40;
     C->Font.Color = clRed;
     C->Font.Bold = true;
@@ -153,7 +140,7 @@ class MainWindowTest : public ::testing::Test {
     Form1 = Form;
     // Frames run only when a test asks for them.
     Form->IdleTimer->stop();
-    if (StartSound) static_cast<FakeBuffer*>(StartSound.get())->IsStart = true;
+    if (StartSound) CountStartPlays(*fake_sound::Fake(StartSound));
   }
   void TearDown() override {
     delete Form3;
@@ -740,7 +727,7 @@ TEST_F(MainWindowTest, ExceptionsInFramesAndCommandsAreShownAndTheLoopGoesOn) {
   Messages.clear();
   GameState = gsNoFight;
   FakeSounds.ThrowOnClipPlay = true;
-  StartSound = std::make_shared<FakeBuffer>(16);  // counts as a clip buffer: it throws
+  StartSound = ClipBuffer(16);  // counts as a clip buffer: it throws
   Form->start->trigger();
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages.front(), "clip failed");
@@ -758,7 +745,7 @@ TEST_F(MainWindowTest, AnErrorRaisedInEveryFrameBehindAnErrorBoxOpensNoOther) {
   GameState = gsFighting;
   Player1Keys[kiPunchLeft].Key = 'J';
   FakeSounds.ThrowOnClipPlay = true;
-  StartSound = std::make_shared<FakeBuffer>(16);  // counts as a clip buffer: it throws
+  StartSound = ClipBuffer(16);  // counts as a clip buffer: it throws
   QTest::keyPress(Form, Qt::Key_J);
   const auto OpenBoxes = [] {
     std::vector<QMessageBox*> Boxes;

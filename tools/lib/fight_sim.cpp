@@ -1,5 +1,6 @@
 // The main loop's game frame and fight cycle without a window, for tests, the
-// fight tool and the frame benchmark.
+// fight tool and the frame benchmark: the arena and the checks around the
+// window's own loop.
 #include "fight_sim.h"
 
 #include <exception>
@@ -11,11 +12,6 @@
 #include "shared/phases.h"
 
 namespace {
-constexpr int32_t Fighter1StartX = 265;
-constexpr int32_t Fighter2StartX = 335;
-constexpr TRect CountdownRect{200, 80, 400, 120};
-constexpr int32_t CountdownCentreX = 300;
-constexpr int32_t CountdownFontHeight = 40;
 constexpr uint32_t MinRandomStep = 1;
 constexpr uint32_t MaxRandomStep = 40;
 
@@ -40,6 +36,8 @@ std::string SkillName(int32_t Skill) {
 
 TFightSim::TFightSim(uint32_t Seed, uint32_t StartTick)
     : FClock(StartTick),
+      // Only what changed since the last flip, as the main window copies it.
+      FLoop([this] { CopyChanges(FrontCanvas, BackCanvas, FFlipped); }),
       FSteps(Seed),
       FSavedLib(PhaseLib),
       FSavedF1(Fighter1),
@@ -61,7 +59,7 @@ TFightSim::TFightSim(uint32_t Seed, uint32_t StartTick)
   FrontCanvas = FFront->Canvas();
   BackCanvas = FBack->Canvas();
   BackgroundCanvas = FBackground->Canvas();
-  BitBlt(BackCanvas, 0, 0, ArenaWidth, ArenaHeight, BackgroundCanvas, 0, 0);
+  TGameLoop::RestoreBackground();
   EditMode = 0;
   GameState = gsNoFight;
   Paused = false;
@@ -75,6 +73,7 @@ TFightSim::TFightSim(uint32_t Seed, uint32_t StartTick)
   Fighter2 = FF2.get();
   CurrentTick = GetTickCount();
   RandSeed = Seed;
+  FLoop.FighterUpdated = [this](const TFighter& F) { CheckBounds(F); };
 }
 
 TFightSim::~TFightSim() {
@@ -101,87 +100,29 @@ TFighter* TFightSim::Fighter(int32_t PlayerNo) const {
 }
 
 void TFightSim::NewFight() {
-  // The whole background, so figures that jump leave no traces.
-  BitBlt(BackCanvas, 0, 0, ArenaWidth, ArenaHeight, BackgroundCanvas, 0, 0);
-  FF1->Health = 100;
-  FF1->SetOrigin(Fighter1StartX, GroundY);
-  FF1->Facing = -1;
-  FF1->SetState(BasicPos);
-  FF1->SetPhase("BasicPos");
-  FF2->Health = 100;
-  FF2->SetOrigin(Fighter2StartX, GroundY);
-  FF2->Facing = +1;
-  FF2->SetState(BasicPos);
-  FF2->SetPhase("BasicPos");
-  // No start clip: the simulator has no sound device.
-  GameState = gsCountdown;
-  FStartTick = GetTickCount();
-  FCountdownStage = 0;
+  // No sound device is set up here: the start clip stays silent.
+  FLoop.NewFight();
   FFightStarted = false;
 }
 
-void TFightSim::Frame() {
-  BeginFrame();
-  EraseStep();
-  UpdateStep();
-  DrawStep();
-  FlipStep();
-  if (GameState == gsCountdown) CountdownStep();
-}
-
-void TFightSim::BeginFrame() {
+void TFightSim::SampleTick() {
   CurrentTick = GetTickCount();
   FBoundsBreak.clear();
-  if (GameState == gsFighting && (FF1->Health == 0 || FF2->Health == 0)) GameState = gsDecided;
 }
 
-// First in the frame: the rectangles are those drawn in the last frame.
-void TFightSim::EraseStep() {
-  FF1->Erase();
-  FF2->Erase();
-  DropletList->Erase();
-}
-
-void TFightSim::UpdateStep() {
-  FF1->Update();
-  CheckBounds(*FF1);
-  FF2->Update();
-  CheckBounds(*FF2);
-  DropletList->Update();
-}
-
-void TFightSim::DrawStep() {
-  FF1->Draw();
-  FF2->Draw();
-  DropletList->Draw();
-}
-
-// Only what changed since the last flip, as the main window copies it.
-void TFightSim::FlipStep() { CopyChanges(FrontCanvas, BackCanvas, FFlipped); }
-
-void TFightSim::CountdownStep() {
-  const uint32_t Diff = GetTickCount() - FStartTick;
-  TCanvas* C = BackCanvas;
-  C->Font.Color = clRed;
-  C->Font.Height = CountdownFontHeight;
-  C->Font.Name = "Arial";
-  C->Font.Bold = true;
-  if (Diff > 0 && Diff < SimGoTime && FCountdownStage == 0) {
-    RestoreRect(CountdownRect);
-    C->TextOut(CountdownCentreX - C->TextWidth("Ready") / 2, CountdownRect.Top, "Ready");
-    FCountdownStage = 1;
-  }
-  if (Diff >= SimGoTime && Diff < SimFightTime && FCountdownStage == 1) {
-    RestoreRect(CountdownRect);
-    C->TextOut(CountdownCentreX - C->TextWidth("GO!!!") / 2, CountdownRect.Top, "GO!!!");
-    FCountdownStage = 2;
-  }
-  if (Diff >= SimFightTime) {
-    RestoreRect(CountdownRect);
-    GameState = gsFighting;
+void TFightSim::Frame() {
+  SampleTick();
+  const bool Counting = GameState == gsCountdown;
+  FLoop.Frame();
+  if (Counting && GameState == gsFighting) {
     FFightStart = GetTickCount();
     FFightStarted = true;
   }
+}
+
+void TFightSim::BeginFrame() {
+  SampleTick();
+  FLoop.BeginFrame();
 }
 
 // Right after the figure's own update, whose last step is the arena clamp.
@@ -201,7 +142,8 @@ std::string TFightSim::CheckFrame() const {
   if (!FBoundsBreak.empty()) return FBoundsBreak;
   for (const TFighter* F : {FF1.get(), FF2.get()}) {
     std::ostringstream S;
-    if (F->Health < 0 || F->Health > 100) S << "player " << F->PlayerNo << " health " << F->Health;
+    if (F->Health < 0 || F->Health > FullHealth)
+      S << "player " << F->PlayerNo << " health " << F->Health;
     else if (F->State >= StateCount) S << "player " << F->PlayerNo << " state " << int(F->State);
     if (!S.str().empty()) return S.str();
   }

@@ -1,7 +1,7 @@
 #pragma once
 // A headless arena: two computer figures fight on a manual clock through the
-// main loop's game frame and fight cycle, drawing into real bitmaps, with the
-// game's invariants checked after every frame.
+// main loop's game frame and fight cycle (shell/game_loop.h), drawing into
+// real bitmaps, with the game's invariants checked after every frame.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -10,6 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/tick.h"
 #include "shared/common.h"
+#include "shell/game_loop.h"
 
 class TFighter;
 class TPhaseLib;
@@ -42,13 +43,11 @@ struct TFightResult {
 // Droplets live 600 ms and come 14 to a hit; far more than this in flight at
 // once means dead droplets are not removed.
 constexpr int32_t SimMaxDroplets = 14 * 64;
-// The countdown from "New fight!" to the fight.
-constexpr uint32_t SimGoTime = 2050;
-constexpr uint32_t SimFightTime = 2500;
 
 // Owns everything a fight needs and installs it in the game's globals for its
-// lifetime (restoring the previous values afterwards). One at a time: it owns
-// the manual clock, which does not nest.
+// lifetime (restoring the previous values afterwards), then runs the main
+// window's own game loop on it. One at a time: it owns the manual clock,
+// which does not nest.
 class TFightSim {
  public:
   // Seed sets the shared random generator; blood splashes reseed it from the
@@ -60,18 +59,13 @@ class TFightSim {
 
   // The main window's "New fight!": figures reset, countdown started.
   void NewFight();
-  // One game frame of the main loop at the clock's current tick: the steps
-  // below in this order.
+  // One game frame of the main loop at the clock's current tick, as the
+  // window's idle handler runs it.
   void Frame();
-  // The frame's steps, public so the frame benchmark can time each one.
-  // BeginFrame: the tick and the end of a decided fight.
+  // The idle handler's tick and the loop's first step; the others are the
+  // loop's own (Loop()), so the frame benchmark can time each one.
   void BeginFrame();
-  void EraseStep();
-  void UpdateStep();
-  void DrawStep();
-  void FlipStep();
-  // The countdown's texts, after the flip.
-  void CountdownStep();
+  TGameLoop& Loop() { return FLoop; }
   // Breaks of the game's invariants, checked by Frame; empty when all hold.
   std::string CheckFrame() const;
   // Both figures become computer players of the given skills, then one fight
@@ -88,10 +82,12 @@ class TFightSim {
   uint32_t FightStartTick() const { return FFightStart; }
 
  private:
+  void SampleTick();
   void CheckBounds(const TFighter& F);
   uint32_t NextStep(const TFightConfig& Config);
 
   ManualClock FClock;
+  TGameLoop FLoop;
   std::mt19937 FSteps;  // the random frame steps, apart from the game's generator
   std::unique_ptr<TBitmap> FBackground;
   std::unique_ptr<TBitmap> FBack;
@@ -100,12 +96,10 @@ class TFightSim {
   std::unique_ptr<TDropletList> FDroplets;
   std::unique_ptr<TFighter> FF1;
   std::unique_ptr<TFighter> FF2;
-  uint32_t FStartTick = 0;
-  int32_t FCountdownStage = 0;
   uint32_t FFightStart = 0;
   bool FFightStarted = false;
-  std::string FBoundsBreak;
-  TChangedRects FFlipped;  // set during a frame by the per-figure bounds check
+  std::string FBoundsBreak;  // set during a frame by the per-figure bounds check
+  TChangedRects FFlipped;
 
   // The globals as they were before.
   TPhaseLib* FSavedLib;
