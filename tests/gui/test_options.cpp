@@ -173,6 +173,25 @@ TEST_F(OptionsTest, EveryCaptionOfBothPagesShowsWholeInTheFaceShown) {
   for (const std::string& C : CutCaptions(Form)) ADD_FAILURE() << C;
 }
 
+// Each label stands at its own left and top and grows to the right in a wider
+// face, as an auto-sized label does.
+TEST_F(OptionsTest, LabelsKeepTheirLeftAndTopAndGrowToTheRight) {
+  Show();
+  const struct {
+    QLabel* L;
+    QPoint Place;
+  } Cases[] = {
+      {Form->Label2, {268, 76}}, {Form->Label1, {268, 76}}, {Form->Label3, {38, 24}},
+      {Form->Label7, {38, 24}},  {Form->Label4, {41, 80}},  {Form->Label8, {41, 80}},
+      {Form->Label5, {50, 49}},  {Form->Label6, {50, 49}},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(C.L->pos(), C.Place) << C.L->text().toStdString();
+    EXPECT_EQ(C.L->size(), C.L->sizeHint()) << C.L->text().toStdString();
+    EXPECT_TRUE(C.L->alignment() & Qt::AlignLeft) << C.L->text().toStdString();
+  }
+}
+
 TEST_F(OptionsTest, FirstStartShowsAndWritesTheDefaults) {
   Create();
   EXPECT_EQ(ReadAll(FileName).toHex(' '), DefaultFile.toHex(' '));
