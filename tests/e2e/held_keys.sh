@@ -56,11 +56,11 @@ for H in $(seq $HOLDS); do
   xdotool keydown Down
   # Crouched: the head is 31 pixels lower.
   until_top -ge $((STANDING + 25)) "crouch in hold $H"
-  DOWN=$(date +%s%N)
+  SINCE=$(date +%s%N)
   cp "$WORK/wait.png" "$WORK/crouched$H.png"
   # As many shots as come until the key goes up: import takes ten at a time.
   N=0
-  while [ "$(ms "$DOWN")" -lt $HOLD_MS ]; do
+  while [ "$(ms "$SINCE")" -lt $HOLD_MS ]; do
     N=$((N + 1))
     import -snaps 10 -window root -crop "$P1_REGION" +repage "$WORK/hold${H}_$(printf %03d $N)_%02d.png"
   done
