@@ -1,6 +1,7 @@
 #include "platform/key_repeat.h"
 
 #include <QGuiApplication>
+#include <cstdint>
 #include <cstdlib>
 // The C header names a field "explicit", a word C++ keeps for itself.
 #define explicit xkb_explicit
