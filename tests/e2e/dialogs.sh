@@ -15,8 +15,6 @@ cd "$WORK" || exit 1
 human_settings options.dat
 start_program
 sleep 1
-arena_geometry
-[ "$MENU_H" -gt 10 ] || fail "no menu bar above the client area (height $HEIGHT)"
 CLIENT_Y=$((Y + MENU_H))
 
 menu() { xdotool mousemove --sync $((X + $1)) $((Y + MENU_H / 2)) click 1; }

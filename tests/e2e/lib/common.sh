@@ -49,12 +49,20 @@ window_named() {
   done
 }
 
-# Starts the program in the current folder and finds its window: PID, WIN.
+# Starts the program in the current folder, finds its window (PID, WIN) and
+# waits until the window has its width and its menu bar (arena_geometry).
 start_program() {
   ALSOFT_DRIVERS=null "$BIN" >out.txt 2>&1 &
   PID=$!
   WIN=$(window_named '^Zembrat$') || { alive; fail "no window named Zembrat within 60 s"; }
+  local DEADLINE=$((SECONDS + 60))
   arena_geometry
+  until [ "$WIDTH" -eq 623 ] && [ "$MENU_H" -gt 10 ]; do
+    alive
+    [ "$SECONDS" -lt "$DEADLINE" ] || fail "the window is $WIDTH by $HEIGHT, still after 60 s"
+    sleep 0.2
+    arena_geometry
+  done
 }
 
 # The window's place and size (X Y WIDTH HEIGHT), the menu bar's height above
