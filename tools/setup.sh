@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb-xkb-dev pkgconf
   libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2

@@ -22,16 +22,13 @@ TForm2::TForm2(QWidget* Parent)
   move(262, 297);
   setFont(FormFont());
 
-  Label3 = new QLabel(QStringLiteral("Phase name"), this);
-  PlaceLabelEndingAt(Label3, QRect(48, 16, 59, 13));
+  Label3 = PlaceLabel(new QLabel(QStringLiteral("Phase name"), this), 48, 16);
   Name = new QLineEdit(this);
   Name->setGeometry(112, 12, 121, 21);
-  Label1 = new QLabel(QStringLiteral("Number of position"), this);
-  PlaceLabelEndingAt(Label1, QRect(16, 44, 88, 13));
+  Label1 = PlaceLabel(new QLabel(QStringLiteral("Number of position"), this), 16, 44);
   NumPos = new TSpinEdit(this);
   NumPos->setGeometry(112, 40, 53, 22);
-  Label2 = new QLabel(QStringLiteral("Time delay (ms)"), this);
-  PlaceLabelEndingAt(Label2, QRect(32, 72, 73, 13));
+  Label2 = PlaceLabel(new QLabel(QStringLiteral("Time delay (ms)"), this), 32, 72);
   PosTime = new TSpinEdit(this);
   PosTime->setGeometry(112, 68, 53, 22);
   Button1 = new QPushButton(QStringLiteral("Ok"), this);

@@ -3,13 +3,16 @@
 #include <QColorDialog>
 
 #include "platform/canvas.h"
+#include "platform/modal.h"
 
 namespace {
 
+// Shown like the program's other dialogs, so that the window it was opened
+// from has the focus again when it closes.
 bool RunColorChooser(TColor& C, QWidget* Parent) {
-  const QColor Chosen = QColorDialog::getColor(QColor(ToQRgb(C)), Parent);
-  if (!Chosen.isValid()) return false;
-  C = FromQRgb(Chosen.rgb());
+  QColorDialog Chooser(QColor(ToQRgb(C)), Parent);
+  if (ExecModal(Chooser) != QDialog::Accepted) return false;
+  C = FromQRgb(Chooser.selectedColor().rgb());
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Labels placed for the original face, shown in whatever face stands in for it.
-#include <QRect>
+#include <cstdint>
 
 class QLabel;
 
-// Puts the label at Place with its caption ending where Place ends: a wider
-// stand-in face grows the label to the left, so the caption stays whole and
-// keeps its gap to the control it names on the right.
-void PlaceLabelEndingAt(QLabel* Label, const QRect& Place);
+// Puts the label's top left corner at (Left, Top) and sizes it to its
+// caption, as an auto-sized label is: a wider stand-in face grows it to the
+// right, so the caption stays whole. Returns the label.
+QLabel* PlaceLabel(QLabel* Label, int32_t Left, int32_t Top);

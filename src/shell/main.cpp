@@ -21,6 +21,7 @@
 #include "pictures/pictures.h"
 #include "platform/form_font.h"
 #include "platform/guard.h"
+#include "platform/key_repeat.h"
 #include "platform/modal.h"
 #include "platform/menu_bar_style.h"
 #include "platform/tick.h"
@@ -71,6 +72,8 @@ TForm1::TForm1(QWidget* Parent)
   BuildLayout();
   BuildMenu();
   qApp->installEventFilter(this);
+  // A held key stays pressed from its press to its real release.
+  AskForDetectableAutoRepeat();
   Guarded([this] { FormCreate(); });
 }
 
@@ -355,7 +358,8 @@ void TForm1::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* Event) {
-  // X11 sends a release before every repeated press; the key is still held.
+  // Where the window system still sends a release before every repeated
+  // press, the key is still held.
   if (!Event->isAutoRepeat()) {
     uint16_t Key = VirtualKeyCode(Event);
     const quint32 Scan = Event->nativeScanCode();

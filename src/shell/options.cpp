@@ -89,13 +89,6 @@ bool IsSpecialFile(const QFileInfo& Info) {
   return stat(QFile::encodeName(Info.filePath()).constData(), &St) == 0 && !S_ISREG(St.st_mode);
 }
 
-QLabel* MakeLabel(const QString& Caption, QWidget* Parent, int X, int Y) {
-  QLabel* L = new QLabel(Caption, Parent);
-  L->move(X, Y);
-  L->adjustSize();
-  return L;
-}
-
 }  // namespace
 
 TForm3::TForm3(QWidget* Parent)
@@ -164,10 +157,7 @@ void TForm3::BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QL
                          {QStringLiteral("Human"), QStringLiteral("Computer")}, Page);
   Type->setGeometry(248, 4, 137, 57);
 
-  // Ends 5 pixels before the swatch, as the other dialogs' labels end before
-  // the controls they name.
-  ColorLabel = new QLabel(QStringLiteral("Player color"), Page);
-  PlaceLabelEndingAt(ColorLabel, QRect(268, 76, 55, 13));
+  ColorLabel = PlaceLabel(new QLabel(QStringLiteral("Player color"), Page), 268, 76);
   Swatch = new TShape(Page);
   Swatch->setGeometry(328, 68, 57, 29);
 
@@ -184,8 +174,8 @@ void TForm3::BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QL
   // Position 0 is the top end, and Up moves the thumb up.
   Bar->setInvertedAppearance(true);
   Bar->setInvertedControls(true);
-  MaxLabel = MakeLabel(QStringLiteral("MAX"), Box, 38, 24);
-  MinLabel = MakeLabel(QStringLiteral("MIN"), Box, 41, 80);
+  MaxLabel = PlaceLabel(new QLabel(QStringLiteral("MAX"), Box), 38, 24);
+  MinLabel = PlaceLabel(new QLabel(QStringLiteral("MIN"), Box), 41, 80);
   SkillLabel = new QLabel(QStringLiteral("Skill level"), Box);
   QFont SkillFont = font();
   SkillFont.setPixelSize(16);
@@ -194,8 +184,7 @@ void TForm3::BuildPage(QWidget* Page, TStringGrid*& Grid, TRadioGroup*& Type, QL
   QPalette P = SkillLabel->palette();
   P.setColor(QPalette::WindowText, Qt::red);
   SkillLabel->setPalette(P);
-  SkillLabel->move(50, 49);
-  SkillLabel->adjustSize();
+  PlaceLabel(SkillLabel, 50, 49);
 }
 
 void TForm3::FormCreate() {

@@ -8,12 +8,7 @@
 # Every wait polls against a deadline: a sanitizer build on a loaded machine
 # is several times slower, and no fixed pause would fit both.
 set -u
-
-if [ "${1:-}" != "--inner" ]; then
-  BIN=$(readlink -f "$1")
-  exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
-fi
-BIN=$2
+E2E_TIMEOUT=280
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/arena.sh"
 
@@ -21,15 +16,10 @@ BIN=$2
 mkdir "$WORK/first"
 start "$WORK/first"
 [ -f options.dat ] || fail "no options.dat written at the first start"
-ONES=$(printf '0100%.0s' $(seq 10))
-KEYS="250027002800260041005300200044004600${ONES}4f005000db00dd004b004c004d00ba00de00${ONES}"
-COLOURS="00800000""0000ff00"
-SKILLS="00000000""00000000"
-WANT="${KEYS}${COLOURS}01000000""01000000${SKILLS}"
 GOT=$(od -An -v -tx1 options.dat | tr -d ' \n')
-[ "$GOT" = "$WANT" ] || fail "options.dat is not the default file: $GOT"
+[ "$GOT" = "$(settings_hex 1 1)" ] || fail "options.dat is not the default file: $GOT"
 
-new_fight
+fight
 fight_until_a_bar_shrinks
 alive
 stop
@@ -37,11 +27,9 @@ stop
 # --- 2. Both players human: keys walk and punch player 1.
 mkdir "$WORK/human"
 # The default file with both types set to Human (0).
-HUMAN="${KEYS}${COLOURS}00000000""00000000${SKILLS}"
-printf "$(printf '%s' "$HUMAN" | sed 's/../\\x&/g')" >"$WORK/human/options.dat"
-[ "$(stat -c %s "$WORK/human/options.dat")" -eq 100 ] || fail "could not build the settings file"
+human_settings "$WORK/human/options.dat"
 start "$WORK/human"
-new_fight
+fight
 shot still
 BOX0=$(colour_box still "$GREEN")
 echo "player 1 standing: $BOX0"
@@ -87,8 +75,5 @@ echo "player 2's bar: $HEALTH2 pixels before the punches, $AFTER2 after"
 alive
 stop
 
-if [ -n "${ZEMBRAT_E2E_SHOTS:-}" ]; then
-  mkdir -p "$ZEMBRAT_E2E_SHOTS"
-  cp "$WORK"/fight0.png "$WORK"/shrunk.png "$WORK"/still.png "$WORK"/walked.png "$WORK"/punched.png "$ZEMBRAT_E2E_SHOTS"/ 2>/dev/null
-fi
+keep_shots fight0 shrunk still walked punched
 echo "PASS"

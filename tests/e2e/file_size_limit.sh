@@ -7,11 +7,6 @@
 # Usage: file_size_limit.sh <path to zembrat>
 set -u
 
-if [ "${1:-}" != "--inner" ]; then
-  BIN=$(readlink -f "$1")
-  exec timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
-fi
-BIN=$2
 . "$(dirname "$0")/lib/common.sh"
 RUN=$WORK/run
 mkdir -p "$RUN"
@@ -22,27 +17,11 @@ cd "$RUN" || exit 1
 ALSOFT_DRIVERS=null prlimit --fsize=50 "$BIN" > >(cat >out.txt) 2>&1 &
 PID=$!
 
-# As alive, with the status the program ended with (153 is SIGXFSZ's).
-running() {
-  kill -0 "$PID" 2>/dev/null && return
-  wait "$PID"
-  local STATUS=$?
-  PID=""
-  fail "the program ended with status $STATUS: $(cat out.txt 2>/dev/null)"
-}
-
-DEADLINE=$((SECONDS + 60))
-WIN=""
-while [ -z "$WIN" ]; do
-  running
-  [ "$SECONDS" -lt "$DEADLINE" ] || fail "no window named Zembrat within 60 s"
-  WIN=$(xdotool search --onlyvisible --name '^Zembrat$' 2>/dev/null | head -1)
-  [ -n "$WIN" ] || sleep 0.2
-done
+WIN=$(window_named '^Zembrat$') || { alive; fail "no window named Zembrat within 60 s"; }
 echo "window shown under a 50-byte file-size limit"
 # Frames run for a while; the program is still there.
 sleep 1
-running
+alive
 
 LEFT=$(ls -A -I out.txt)
 [ -z "$LEFT" ] || fail "files left in the program's folder: $LEFT"

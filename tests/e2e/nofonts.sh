@@ -8,11 +8,6 @@
 # is several times slower, and no fixed pause would fit both.
 set -u
 
-if [ "${1:-}" != "--inner" ]; then
-  BIN=$(readlink -f "$1")
-  exec timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
-fi
-BIN=$2
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/arena.sh"
 
@@ -33,7 +28,7 @@ for LABEL in 130x16+10+4 130x16+460+4; do
   [ "$N" -gt 40 ] || fail "no label drawn at $LABEL ($N red pixels)"
 done
 
-new_fight
+fight
 fight_until_a_bar_shrinks
 alive
 

@@ -6,29 +6,9 @@
 # Every wait polls against a deadline: a sanitizer build on a loaded machine
 # is several times slower, and no fixed pause would fit both.
 set -u
-
-if [ "${1:-}" != "--inner" ]; then
-  BIN=$(readlink -f "$1")
-  exec timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$BIN"
-fi
-BIN=$2
 . "$(dirname "$0")/lib/common.sh"
 cd "$WORK" || exit 1
-
-ALSOFT_DRIVERS=null "$BIN" >"$WORK/out.txt" 2>&1 &
-PID=$!
-
-DEADLINE=$((SECONDS + 60))
-WIN=""
-while [ -z "$WIN" ]; do
-  alive
-  [ "$SECONDS" -lt "$DEADLINE" ] || fail "no window named Zembrat within 60 s"
-  WIN=$(xdotool search --onlyvisible --name '^Zembrat$' 2>/dev/null | head -1)
-  [ -n "$WIN" ] || sleep 0.2
-done
-
-X=0 Y=0 WIDTH=0 HEIGHT=0 MENU_H=0 ARENA_X=0 ARENA_Y=0
-shot() { import -window root -crop "600x250+$ARENA_X+$ARENA_Y" +repage "$WORK/$1.png"; }
+start_program
 
 # Pixels of a region of the arena that differ from the same region of $2.
 differing() {  # shot reference geometry
@@ -45,12 +25,9 @@ BACKGROUND=$(dirname "$BIN")/assets/pictures/background.bmp
 # True once the window has its size and the arena shows the background with
 # both figures and their health bars; WHY says what is still missing.
 arena_shown() {
-  eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null)"   # X Y WIDTH HEIGHT
+  arena_geometry
   [ "$WIDTH" -eq 623 ] || { WHY="window width $WIDTH, not 623"; return 1; }
-  MENU_H=$((HEIGHT - 348))
   [ "$MENU_H" -gt 10 ] || { WHY="no menu bar above the 348-pixel client area (height $HEIGHT)"; return 1; }
-  ARENA_X=$((X + 12))
-  ARENA_Y=$((Y + MENU_H + 12))
   shot arena || { WHY="no screenshot"; return 1; }
   local N REGION
   N=$(differing arena "$BACKGROUND" 560x60+20+45)
@@ -144,6 +121,6 @@ else
   mv "$WORK/text2.png" "$WORK/go.png"
 fi
 alive
-if [ -n "${ZEMBRAT_E2E_SHOTS:-}" ]; then mkdir -p "$ZEMBRAT_E2E_SHOTS"; cp "$WORK"/arena.png "$WORK"/ready.png "$WORK"/go.png "$ZEMBRAT_E2E_SHOTS"/ 2>/dev/null; fi
+keep_shots arena ready go
 close_through_exit "$WORK/out.txt"
 echo "PASS"

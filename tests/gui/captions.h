@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
-// Room a caption keeps to a control on its right.
+// Room a group box's title keeps to either side of its frame.
 constexpr int CaptionGap = 3;
+// Columns a label's text keeps clear of a control it runs toward: the
+// dialogs' fixed places leave some captions no more than one in the
+// stand-in face.
+constexpr int LabelClearance = 1;
 
 inline int TextWidth(const QWidget* W, const QString& Text) {
   return W->fontMetrics().horizontalAdvance(Text);
@@ -50,12 +54,12 @@ inline std::vector<std::string> CutCaptions(QWidget* Window) {
     if (L->alignment() & Qt::AlignRight) Span.setLeft(Span.right() + 1 - Need);
     else if (L->alignment() & Qt::AlignHCenter) Span.setLeft(Span.left() + (Span.width() - Need) / 2);
     Span.setWidth(Need);
-    const QRect Clear = Span.adjusted(0, 0, CaptionGap, 0);
+    const QRect Clear = Span.adjusted(0, 0, LabelClearance, 0);
     for (QWidget* Sibling : Parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (Sibling == L || Sibling->isHidden() || qobject_cast<QLabel*>(Sibling)) continue;
       if (Sibling->isWindow()) continue;
       if (Clear.intersects(Sibling->geometry())) {
-        Report(L->text(), std::string("within ") + std::to_string(CaptionGap) +
+        Report(L->text(), std::string("within ") + std::to_string(LabelClearance) +
                               " pixels of " + Sibling->metaObject()->className());
       }
     }

@@ -103,9 +103,8 @@ TEST_F(NewPhaseTest, DialogHasItsCaptionSizeAndControls) {
   for (const auto& C : Controls) {
     ASSERT_NE(C.W, nullptr);
     if (qobject_cast<QLabel*>(C.W) != nullptr) {
-      // A label ends where its place ends; a wider face grows it to the left.
-      EXPECT_EQ(C.W->geometry().right(), C.Place.right()) << C.Text;
-      EXPECT_EQ(C.W->y(), C.Place.y()) << C.Text;
+      // A label keeps its left and top; a wider face grows it to the right.
+      EXPECT_EQ(C.W->pos(), C.Place.topLeft()) << C.Text;
       EXPECT_GE(C.W->width(), C.Place.width()) << C.Text;
       EXPECT_GE(C.W->height(), C.Place.height()) << C.Text;
     } else {

@@ -2,6 +2,9 @@
 // settings file byte for byte, and the dialog's buttons.
 #include "shell/options.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -167,6 +171,25 @@ const QFile::Permissions ModeBits = QFile::Permissions(0x7077);
 TEST_F(OptionsTest, EveryCaptionOfBothPagesShowsWholeInTheFaceShown) {
   Show();
   for (const std::string& C : CutCaptions(Form)) ADD_FAILURE() << C;
+}
+
+// Each label stands at its own left and top and grows to the right in a wider
+// face, as an auto-sized label does.
+TEST_F(OptionsTest, LabelsKeepTheirLeftAndTopAndGrowToTheRight) {
+  Show();
+  const struct {
+    QLabel* L;
+    QPoint Place;
+  } Cases[] = {
+      {Form->Label2, {268, 76}}, {Form->Label1, {268, 76}}, {Form->Label3, {38, 24}},
+      {Form->Label7, {38, 24}},  {Form->Label4, {41, 80}},  {Form->Label8, {41, 80}},
+      {Form->Label5, {50, 49}},  {Form->Label6, {50, 49}},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(C.L->pos(), C.Place) << C.L->text().toStdString();
+    EXPECT_EQ(C.L->size(), C.L->sizeHint()) << C.L->text().toStdString();
+    EXPECT_TRUE(C.L->alignment() & Qt::AlignLeft) << C.L->text().toStdString();
+  }
 }
 
 TEST_F(OptionsTest, FirstStartShowsAndWritesTheDefaults) {
@@ -767,6 +790,51 @@ TEST_F(OptionsTest, TheColourChooserOpensOnTheColourLastConfirmedInIt) {
   Form->Button1Click();
   EXPECT_EQ(Fighter1->Color, 0x0000FFu);
   EXPECT_EQ(Fighter2->Color, 0xFF0000u);
+}
+
+// The real chooser: closing it, however, gives the keyboard back to the grid
+// that waits for a key, even where no window manager hands the focus back.
+TEST_F(OptionsTest, TheDialogHasTheFocusAgainWhenTheColourChooserCloses) {
+  Show();
+  Click(Form->KeyList1, 1, 3);
+  QTest::keyClick(Form->KeyList1, Qt::Key_Return);
+  ASSERT_EQ(Form->KeyList1->Cells(1, 3), "Press a key");
+  auto Button = [](QColorDialog* D, QDialogButtonBox::StandardButton Which) {
+    D->findChild<QDialogButtonBox*>()->button(Which)->click();
+  };
+  auto Key = [](QColorDialog* D, Qt::Key K) {
+    QTest::keyClick(D->focusWidget() != nullptr ? D->focusWidget() : D, K);
+  };
+  const struct {
+    const char* What;
+    std::function<void(QColorDialog*)> Close;
+    bool Chosen;
+  } Cases[] = {
+      {"OK", [&](QColorDialog* D) { Button(D, QDialogButtonBox::Ok); }, true},
+      {"Cancel", [&](QColorDialog* D) { Button(D, QDialogButtonBox::Cancel); }, false},
+      {"Enter", [&](QColorDialog* D) { Key(D, Qt::Key_Return); }, true},
+      {"Esc", [&](QColorDialog* D) { Key(D, Qt::Key_Escape); }, false},
+  };
+  for (const auto& C : Cases) {
+    Form->p1_color->SetBrushColor(0x123456);
+    bool Shown = false;
+    QTimer::singleShot(0, Form, [&] {
+      auto* Chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      Shown = Chooser != nullptr && QTest::qWaitForWindowActive(Chooser);
+      if (Chooser == nullptr) return;
+      Chooser->setCurrentColor(QColor(0, 0, 255));
+      C.Close(Chooser);
+    });
+    QTest::mouseClick(Form->p1_color, Qt::LeftButton);
+    ASSERT_TRUE(Shown) << C.What;
+    EXPECT_EQ(Form->p1_color->BrushColor(), C.Chosen ? 0xFF0000u : 0x123456u) << C.What;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == Form; }))
+        << C.What;
+    EXPECT_EQ(QApplication::focusWidget(), Form->KeyList1) << C.What;
+  }
+  // The cell still waits, and takes the next key.
+  QTest::keyClick(Form->KeyList1, Qt::Key_Q);
+  EXPECT_EQ(Form->KeyList1->Cells(1, 3), "Q");
 }
 
 TEST_F(OptionsTest, CancelRestoresTheFileWhileTheCloseBoxKeepsTheChanges) {

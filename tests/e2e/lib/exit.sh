@@ -1,13 +1,12 @@
-# Sourced by the end-to-end scripts: closes the program the way a user does,
-# through the menu's "Exit", so that everything it runs on the way out (a
-# sanitizer's leak check among it) decides its exit status. Uses the script's
-# WIN, PID, WORK and fail.
+# Sourced by common.sh: closes the program the way a user does, through the
+# menu's "Exit", so that everything it runs on the way out (a sanitizer's leak
+# check among it) decides its exit status. Uses WIN, PID, WORK, fail and
+# arena_geometry.
 
 # x of the middle of the menu bar's last item, "Exit", within the window at
-# X, Y of size WIDTH by HEIGHT: the last run of dark text pixels along the bar.
+# X, Y, WIDTH wide: the last run of dark text pixels along the bar.
 exit_item_x() {
-  local BAR_H=$((HEIGHT - 348))
-  import -window root -crop "${WIDTH}x${BAR_H}+$X+$Y" +repage "$WORK/menubar.png" || return 1
+  import -window root -crop "${WIDTH}x${MENU_H}+$X+$Y" +repage "$WORK/menubar.png" || return 1
   convert "$WORK/menubar.png" -colorspace gray -threshold 45% -negate -scale "${WIDTH}x1!" \
     -depth 8 txt:- 2>/dev/null |
     sed -nE 's/^([0-9]+),0: \( *([0-9.]+).*/\1 \2/p' |
@@ -20,12 +19,12 @@ exit_item_x() {
 # with the end of the program's output ($1).
 close_through_exit() {
   local OUT=$1 EXIT_X STATUS DEADLINE
-  eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null)"   # X Y WIDTH HEIGHT
+  arena_geometry
   EXIT_X=$(exit_item_x)
   [ -n "$EXIT_X" ] || fail "no Exit item in the menu bar"
   DEADLINE=$((SECONDS + 60))
   if [ "$EXIT_X" -lt $((WIDTH - 20)) ]; then
-    xdotool mousemove --sync $((X + EXIT_X)) $((Y + (HEIGHT - 348) / 2)) click 1
+    xdotool mousemove --sync $((X + EXIT_X)) $((Y + MENU_H / 2)) click 1
   fi
   while kill -0 "$PID" 2>/dev/null; do
     [ "$SECONDS" -lt "$DEADLINE" ] || fail "the program was still running 60 s after Exit"
@@ -33,7 +32,7 @@ close_through_exit() {
       # Wide glyphs (the fallback's, without fonts) pushed "Exit" into the
       # bar's extension at its right end: it opens a list whose last entry
       # Up picks. Again until it takes, as the list may show late.
-      xdotool mousemove --sync $((X + EXIT_X)) $((Y + (HEIGHT - 348) / 2)) click 1
+      xdotool mousemove --sync $((X + EXIT_X)) $((Y + MENU_H / 2)) click 1
       sleep 1
       xdotool key Up Return
       sleep 1
