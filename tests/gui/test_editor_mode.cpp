@@ -31,37 +31,19 @@
 #include "shared/common.h"
 #include "shared/phases.h"
 #include "shell/main.h"
+#include "window_fixture.h"
 
 namespace {
 
 const QImage& BackImage() { return *BackCanvas->Target(); }
 const QImage& BackgroundImage() { return *BackgroundCanvas->Target(); }
 
-class EditorModeTest : public ::testing::Test {
+class EditorModeTest : public WindowTest {
  protected:
-  void SetUp() override {
-    SetExceptionSink([this](const std::string& M) { Errors.push_back(M); });
-    SetMessageSink([this](const std::string& M) { Messages.push_back(M); });
-    EditorInitialization();
-    Form = new TForm1;
-    Form1 = Form;
-    // Frames run only when a test asks for them.
-    Form->IdleTimer->stop();
-  }
   void TearDown() override {
-    Form->GameItemClick();
     SetCursorOverride(nullptr);
     LockChildren = false;
-    delete Form;
-    EditorFinalization();
-    SetMessageSink({});
-    SetExceptionSink({});
-    EXPECT_TRUE(Errors.empty()) << Errors.front();
-  }
-
-  void FrameAt(uint32_t Tick) {
-    Clock.Set(Tick);
-    Form->AppIdle();
+    WindowTest::TearDown();
   }
 
   // A phase of the library with one position per time, shown in the editor.
@@ -82,10 +64,6 @@ class EditorModeTest : public ::testing::Test {
     return EditFighter->Phase->Positions[static_cast<size_t>(Index)].Time;
   }
 
-  ManualClock Clock{100000};
-  std::vector<std::string> Errors;
-  std::vector<std::string> Messages;
-  TForm1* Form = nullptr;
 };
 
 TEST_F(EditorModeTest, EnteringAndLeavingSwitchTheFaceOnceEvenWhenRepeated) {
