@@ -165,8 +165,11 @@ void TForm1::BuildLayout() {
   SmallRect->setGeometry(SmallRectPlace);
   SmallRect->hide();
 
-  // The window itself takes every key in game mode.
-  setFocusPolicy(Qt::StrongFocus);
+  // The window itself takes every key in game mode, yet no click: a click on
+  // a control that takes no focus (the arena, a speed button, a scroll bar)
+  // would otherwise hand the focus to the window, and the time control would
+  // clamp a typed value. Activation and leaving editor mode give it the focus.
+  setFocusPolicy(Qt::TabFocus);
   ClientArea->setFocusPolicy(Qt::NoFocus);
 }
 

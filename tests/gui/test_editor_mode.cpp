@@ -453,6 +453,80 @@ TEST_F(EditorModeTest, TypedTimesAreTakenAsTheyStandUntilTheFocusLeaves) {
   EXPECT_EQ(EditFighter->Pos.Time, 2000);
 }
 
+// In the shown, active window, as a user clicks: the speed buttons, the arena
+// and the scroll bars take no focus, so a typed time stays as typed, also in
+// the saved file; only a control that takes the focus clamps it.
+TEST_F(EditorModeTest, ClicksThatTakeNoFocusLeaveATypedTimeAsTypedUntilTheFocusMoves) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Old = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  Form->EditItemClick();
+  AddAndShow("Two", {100, 200});
+  // Away from every knot, so that a press on the arena drags nothing.
+  const TPoint Away{5, 5};
+  SetCursorOverride(&Away);
+  QLineEdit* Edit = Form->TimeCtrl->Edit;
+  const struct {
+    const char* What;
+    QWidget* Clicked;
+    QPoint At;  // within the clicked control; null: its centre
+  } Clicks[] = {
+      {"the save button", Form->SavePhases, {}},
+      {"the arena", Form->FrontBuff, QPoint(Away.X, Away.Y)},
+      {"the horizontal scroll bar", Form->HorScrBar, QPoint(300, 8)},
+      {"the vertical scroll bar", Form->VertScrBar, QPoint(8, 60)},
+      {"the stop button", Form->StopBtn, {}},
+  };
+  for (const auto& C : Clicks) {
+    QTest::mouseClick(Edit, Qt::LeftButton);
+    ASSERT_TRUE(Edit->hasFocus()) << C.What;
+    Edit->selectAll();
+    QTest::keyClick(Edit, Qt::Key_5);
+    QTest::mouseClick(C.Clicked, Qt::LeftButton, {}, C.At);
+    QTest::mouseClick(Form->SavePhases, Qt::LeftButton);
+    EXPECT_TRUE(Edit->hasFocus()) << C.What;
+    EXPECT_EQ(Edit->text().toStdString(), "5") << C.What;
+    EXPECT_EQ(LibraryTime(0), 5) << C.What;
+    QFile Saved(QStringLiteral("phases.pos"));
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly)) << C.What;
+    EXPECT_EQ(Saved.readAll().toStdString(), PhaseLib->SaveText()) << C.What;
+  }
+  QTest::mouseClick(Form->PhaseBox->lineEdit(), Qt::LeftButton);
+  EXPECT_FALSE(Edit->hasFocus());
+  EXPECT_EQ(Edit->text().toStdString(), "10") << "clamped once the phase box took the focus";
+  EXPECT_EQ(LibraryTime(0), 10);
+  QDir::setCurrent(Old);
+}
+
+// Clicks on the arena and the empty parts of the window take no focus either,
+// so after the editor's controls had it the game's keys still reach the game.
+TEST_F(EditorModeTest, AfterClicksInBothModesTheKeysReachTheGame) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  const TPoint Away{5, 5};
+  SetCursorOverride(&Away);
+  Form->EditItemClick();
+  QTest::mouseClick(Form->TimeCtrl->Edit, Qt::LeftButton);
+  ASSERT_TRUE(Form->TimeCtrl->Edit->hasFocus());
+  Form->GameItem->trigger();
+  Player1Keys[kiMoveRight].Key = 'D';
+  QWidget* const Clicks[] = {Form->FrontBuff, Form->Bevel1, Form->ClientArea};
+  for (QWidget* Clicked : Clicks) {
+    QTest::mouseClick(Clicked, Qt::LeftButton, {}, QPoint(5, 5));
+    // Through the window system, to whichever widget has the focus.
+    QTest::keyPress(Form->windowHandle(), Qt::Key_D);
+    EXPECT_TRUE(Player1Keys[kiMoveRight].Pressed) << Clicked->metaObject()->className();
+    QTest::keyRelease(Form->windowHandle(), Qt::Key_D);
+    EXPECT_FALSE(Player1Keys[kiMoveRight].Pressed) << Clicked->metaObject()->className();
+  }
+  Player1Keys[kiMoveRight] = TKeyBinding{};
+}
+
 TEST_F(EditorModeTest, ATypedTimeSurvivesADragOfAKnotThroughTheArena) {
   Form->EditItemClick();
   PPhase P = AddAndShow("Two", {100, 200});
