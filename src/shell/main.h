@@ -131,6 +131,7 @@ class TForm1 : public QMainWindow {
 
   void BuildLayout();
   void BuildMenu();
+  void BuildEditorControls();
   void BuildEditBar();
   void RefreshReadouts();
   void GameFrame();

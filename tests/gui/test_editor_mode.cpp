@@ -216,6 +216,24 @@ TEST_F(EditorModeTest, ToolBarHoldsItsControlsLeftToRightWithTheirHintsAndStartS
   }
 }
 
+TEST_F(EditorModeTest, EveryCaptionlessButtonShowsAPictureOfItsOwn) {
+  std::vector<QImage> Seen;
+  for (QToolButton* B : Form->EditBar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    if (!B->text().isEmpty()) continue;
+    const QImage Picture = B->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const std::string Hint = B->toolTip().toStdString();
+    ASSERT_EQ(Picture.size(), QSize(16, 16)) << Hint;
+    int Inked = 0;
+    for (int Y = 0; Y < 16; ++Y)
+      for (int X = 0; X < 16; ++X) Inked += qAlpha(Picture.pixel(X, Y)) != 0;
+    EXPECT_GT(Inked, 8) << Hint;
+    EXPECT_LT(Inked, 16 * 16) << Hint << ": drawn on a clear ground";
+    for (const QImage& Other : Seen) EXPECT_NE(Picture, Other) << Hint;
+    Seen.push_back(Picture);
+  }
+  EXPECT_EQ(Seen.size(), 13u);
+}
+
 TEST_F(EditorModeTest, EveryCaptionOfTheToolBarShowsWholeInTheFaceShown) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
