@@ -151,6 +151,9 @@ QScrollBar* MakeScrollBar(QWidget* Parent, Qt::Orientation Kind, const QRect& Pl
   Bar->setSingleStep(ScrollSmallChange);
   Bar->setValue(Start);
   Bar->setFocusPolicy(Qt::NoFocus);
+  // It paints its whole rectangle; filled, it tells the arena so, and the
+  // arena's repaints then leave the parts of it over them alone.
+  Bar->setAutoFillBackground(true);
   KeepLargeChange(Bar, ScrollLargeChange);
   Bar->hide();
   return Bar;

@@ -2,6 +2,8 @@
 // leaving, the tool bar, the position buttons, the time control, playback on
 // a manual clock, and the editor frame.
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QScreen>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -593,6 +595,47 @@ TEST_F(EditorModeTest, FrameDrawsTheFigureAndKnotsOnWhiteButNoKnotsDuringPlaybac
   Form->AnimateBtn->click();
   FrameAt(100002);
   EXPECT_EQ(BackImage(), Bare) << "playing: the figure alone";
+}
+
+// Every editor frame changes the whole arena, yet its repaints leave the
+// scroll bars over the arena's edges alone, and the screen shows the back
+// buffer wherever they do not cover it.
+TEST_F(EditorModeTest, EditorFramesRepaintTheArenaButNotTheScrollBarsOverIt) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  Form->EditItemClick();
+  Form->AnimateBtn->click();
+  Form->FrontBuff->MinShowIntervalMs = 0;
+  QApplication::processEvents();
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      Count += Event->type() == QEvent::Paint;
+      return false;
+    }
+  } Bars, Arena;
+  Form->HorScrBar->installEventFilter(&Bars);
+  Form->VertScrBar->installEventFilter(&Bars);
+  Form->FrontBuff->installEventFilter(&Arena);
+  for (uint32_t T = 100000; T < 101000; T += 50) {
+    FrameAt(T);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Arena.Count, 20);
+  EXPECT_EQ(Bars.Count, 0);
+
+  const QImage Screen = Form->screen()->grabWindow(Form->winId()).toImage();
+  const QPoint Corner = Form->FrontBuff->mapTo(Form, QPoint(0, 0));
+  const QRegion Covered =
+      QRegion(Form->HorScrBar->geometry()) + Form->VertScrBar->geometry() + Form->SmallRect->geometry();
+  int Differing = 0;
+  for (int Y = 0; Y < ArenaHeight; ++Y) {
+    for (int X = 0; X < ArenaWidth; ++X) {
+      if (Covered.contains(Form->FrontBuff->mapToParent(QPoint(X, Y)))) continue;
+      Differing += Screen.pixel(Corner.x() + X, Corner.y() + Y) != BackImage().pixel(X, Y);
+    }
+  }
+  EXPECT_EQ(Differing, 0);
 }
 
 TEST_F(EditorModeTest, LeavingShowsTheWholeBackgroundAgain) {

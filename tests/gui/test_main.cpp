@@ -348,10 +348,14 @@ TEST_F(MainWindowTest, FlipsCopyAndShowOnlyWhatChangedYetTheScreenHoldsTheBackBu
   ASSERT_GT(FightFrames, 100);
   EXPECT_LT(FightArea / FightFrames, Whole / 4);
 
-  // Editor frames redraw the whole area, and so does leaving editor mode.
+  // Editor frames redraw the whole area that the scroll bars leave in view,
+  // and leaving editor mode redraws all of it.
   Form->EditItem->trigger();
-  EXPECT_EQ(Frame(), Whole);
-  EXPECT_EQ(Frame(), Whole);
+  const QRegion UnderBars =
+      (QRegion(Form->HorScrBar->geometry()) + Form->VertScrBar->geometry()).translated(-Form->FrontBuff->pos()) &
+      Form->FrontBuff->rect();
+  EXPECT_EQ(Frame(), Whole - RegionArea(UnderBars));
+  EXPECT_EQ(Frame(), Whole - RegionArea(UnderBars));
   Form->GameItem->trigger();
   EXPECT_EQ(Frame(), Whole);
   EXPECT_LT(Frame(), Whole);
