@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench_ratio.h"
+#include "bench_window.h"
 #include "fight_sim.h"
 #include "fighter/fighter.h"
 #include "platform/canvas.h"
@@ -66,37 +67,10 @@ void BM_IdleFrameWithPaint(benchmark::State& State) {
   ManualClock Clock(1000);
   auto Form = std::make_unique<TForm1>();
   Form->IdleTimer->stop();
-  Form->FrontBuff->MinShowIntervalMs = static_cast<int32_t>(State.range(0));
-  Form->show();
-  QApplication::processEvents();
-  double Frame = 0, Paint = 0;
-  bench::TLoopTimer Loop;
-  for (auto _ : State) {
-    Clock.Advance(FrameMs);
-    auto Start = bench::TClock::now();
-    Form->AppIdle();
-    Frame += bench::SecondsSince(Start);
-    Start = bench::TClock::now();
-    QApplication::processEvents();
-    Paint += bench::SecondsSince(Start);
-    Loop.Lap();
-  }
-  State.counters["copies"] = bench::CopiesPerIteration(Loop);
-  State.counters["frame"] = bench::CopiesOfPart(Frame, Frame + Paint, Loop);
-  State.counters["paint"] = bench::CopiesOfPart(Paint, Frame + Paint, Loop);
+  bench::FramesWithPaint(State, *Form, Clock, FrameMs);
 }
 BENCHMARK(BM_IdleFrameWithPaint)->Arg(0)->Arg(TPaintBox::DefaultShowIntervalMs);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // No display and no sound card needed.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWindowBenchmarks(argc, argv); }

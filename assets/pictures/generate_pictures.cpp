@@ -1,7 +1,7 @@
 // Paints the game's pictures: the arena background (a dojo yard at dusk), the
-// banner and the glyph of "New fight!". Writes each as an image file and all of
-// them as byte arrays in pictures_data.cpp. Deterministic: the texture noise
-// comes from a fixed-seed generator.
+// banner, the glyph of "New fight!" and the editor tool bar's glyphs. Writes
+// each as an image file and all of them as byte arrays in pictures_data.cpp.
+// Deterministic: the texture noise comes from a fixed-seed generator.
 //
 // Usage: zembrat_picture_gen <output folder>
 #include <QBuffer>
@@ -15,10 +15,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include "pictures.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ constexpr int YardTop = 214;     // the far edge of the yard floor
 constexpr int BannerW = 468;
 constexpr int BannerH = 60;
 constexpr int GlyphSize = 16;
+static_assert(ToolGlyphSize == GlyphSize);
 
 class Noise {
  public:
@@ -300,7 +304,7 @@ QImage PaintBanner() {
   return Img;
 }
 
-QImage PaintGlyph() {
+QImage PaintStartGlyph() {
   // A burst of impact: a star of eight points in red and gold.
   QImage Img(GlyphSize, GlyphSize, QImage::Format_ARGB32);
   Img.fill(Qt::transparent);
@@ -319,6 +323,109 @@ QImage PaintGlyph() {
   P.setBrush(QColor(255, 220, 60));
   P.drawEllipse(QPointF(8, 8), 2.6, 2.6);
   return Img;
+}
+
+// One tool-bar glyph, drawn with plain pixels: no antialiasing, so each pixel
+// is either ink or transparent.
+QImage PaintToolGlyph(TToolGlyph Kind) {
+  QImage Img(GlyphSize, GlyphSize, QImage::Format_ARGB32_Premultiplied);
+  Img.fill(Qt::transparent);
+  QPainter P(&Img);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  const QColor Ink(Qt::black);
+  P.setPen(Ink);
+  P.setBrush(Ink);
+  auto Triangle = [&P](int X, int Dir) {
+    // An arrow head 4 wide pointing left (-1) or right (+1), tip at X.
+    const QPoint Tip(X, 8);
+    const QPoint Back1(X - 4 * Dir, 3);
+    const QPoint Back2(X - 4 * Dir, 13);
+    const QPoint Points[] = {Tip, Back1, Back2};
+    P.drawPolygon(Points, 3);
+  };
+  switch (Kind) {
+    case tgNewPhase:
+      P.setBrush(Qt::white);
+      P.drawRect(3, 1, 9, 13);
+      P.setPen(QPen(QColor(0, 128, 0), 2));
+      P.drawLine(11, 9, 11, 15);
+      P.drawLine(8, 12, 14, 12);
+      break;
+    case tgSave:
+      P.setBrush(QColor(0, 0, 128));
+      P.drawRect(1, 1, 13, 13);
+      P.setBrush(Qt::white);
+      P.drawRect(4, 2, 7, 5);
+      P.setBrush(QColor(192, 192, 192));
+      P.drawRect(4, 10, 7, 4);
+      break;
+    case tgDelete:
+      P.setPen(QPen(QColor(192, 0, 0), 2));
+      P.drawLine(3, 3, 12, 12);
+      P.drawLine(12, 3, 3, 12);
+      break;
+    case tgFirst:
+      P.drawRect(3, 3, 1, 10);
+      Triangle(5, -1);
+      break;
+    case tgPrevious: Triangle(5, -1); break;
+    case tgNext: Triangle(10, +1); break;
+    case tgLast:
+      Triangle(10, +1);
+      P.drawRect(11, 3, 1, 10);
+      break;
+    case tgInsert:
+      P.setPen(QPen(QColor(0, 128, 0), 2));
+      P.drawLine(8, 3, 8, 13);
+      P.drawLine(3, 8, 13, 8);
+      break;
+    case tgRemove:
+      P.setPen(QPen(QColor(192, 0, 0), 2));
+      P.drawLine(3, 8, 13, 8);
+      break;
+    case tgPlay:
+      P.setPen(QColor(0, 128, 0));
+      {
+        const QPoint Points[] = {QPoint(4, 2), QPoint(12, 8), QPoint(4, 14)};
+        P.drawPolygon(Points, 3);
+      }
+      break;
+    case tgStop:
+      P.setPen(QColor(128, 0, 0));
+      P.setBrush(QColor(128, 0, 0));
+      P.drawRect(4, 4, 8, 8);
+      break;
+    case tgPointPath:
+      P.setPen(QPen(Qt::blue, 1, Qt::DotLine));
+      P.setBrush(Qt::NoBrush);
+      P.drawArc(2, 3, 12, 14, 0, 180 * 16);
+      P.setPen(Qt::red);
+      P.setBrush(Qt::red);
+      P.drawRect(7, 2, 2, 2);
+      break;
+    case tgLock:
+      P.setBrush(Qt::NoBrush);
+      P.drawArc(5, 2, 6, 8, 0, 180 * 16);
+      P.drawLine(5, 6, 5, 7);
+      P.drawLine(10, 6, 10, 7);
+      P.setBrush(QColor(192, 160, 0));
+      P.drawRect(3, 7, 9, 7);
+      break;
+    case ToolGlyphCount: break;
+  }
+  return Img;
+}
+
+// The tool bar's glyphs side by side, in the order of TToolGlyph.
+QImage PaintToolGlyphs() {
+  QImage Strip(GlyphSize * ToolGlyphCount, GlyphSize, QImage::Format_ARGB32_Premultiplied);
+  for (int G = 0; G < ToolGlyphCount; ++G) {
+    const QImage Glyph = PaintToolGlyph(static_cast<TToolGlyph>(G));
+    for (int Y = 0; Y < GlyphSize; ++Y) {
+      std::memcpy(Strip.scanLine(Y) + G * GlyphSize * 4, Glyph.constScanLine(Y), GlyphSize * 4);
+    }
+  }
+  return Strip;
 }
 
 QByteArray Encode(const QImage& Img, const char* Format) {
@@ -361,9 +468,11 @@ int main(int argc, char** argv) {
   const std::string Dir = argv[1];
   const QByteArray Background = Encode(PaintBackground(), "BMP");
   const QByteArray Banner = Encode(PaintBanner(), "BMP");
-  const QByteArray Glyph = Encode(PaintGlyph(), "PNG");
+  const QByteArray Glyph = Encode(PaintStartGlyph(), "PNG");
+  const QByteArray ToolGlyphs = Encode(PaintToolGlyphs(), "PNG");
   if (!WriteFile(Dir + "/background.bmp", Background) || !WriteFile(Dir + "/banner.bmp", Banner) ||
-      !WriteFile(Dir + "/start_glyph.png", Glyph)) {
+      !WriteFile(Dir + "/start_glyph.png", Glyph) ||
+      !WriteFile(Dir + "/tool_glyphs.png", ToolGlyphs)) {
     std::cerr << "zembrat_picture_gen: cannot write into " << Dir << "\n";
     return 1;
   }
@@ -372,6 +481,7 @@ int main(int argc, char** argv) {
   WriteArray(Src, "BackgroundPicture", Background);
   WriteArray(Src, "BannerPicture", Banner);
   WriteArray(Src, "StartGlyphPicture", Glyph);
+  WriteArray(Src, "ToolGlyphsPicture", ToolGlyphs);
   std::ofstream Out(Dir + "/pictures_data.cpp");
   Out << Src.str();
   if (!Out) {

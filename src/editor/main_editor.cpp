@@ -1,11 +1,13 @@
-// The editor side of the main window: its tool bar, the editor's frame,
-// playback and the handlers of the tool bar and the paint box's mouse.
+// The editor side of the main window: its tool bar and scroll bars, the
+// editor's frame, playback and the handlers of the tool bar and the paint
+// box's mouse.
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFrame>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -14,10 +16,12 @@
 #include "editor/NewPhase.h"
 #include "editor/editor.h"
 #include "fighter/fighter.h"
+#include "pictures/pictures.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
 #include "platform/message_box.h"
 #include "platform/modal.h"
+#include "platform/scroll_bar.h"
 #include "platform/spin_edit.h"
 #include "shared/common.h"
 #include "shared/phases.h"
@@ -26,6 +30,7 @@
 namespace {
 
 // The editor tool bar: speed buttons 23 by 22 on a 25-pixel bar.
+constexpr int32_t EditBarHeight = 25;
 constexpr int32_t SpeedButtonWidth = 23;
 constexpr int32_t SpeedButtonHeight = 22;
 constexpr int32_t EditBarTop = 1;
@@ -39,166 +44,171 @@ constexpr int32_t NewPhaseCount = 10;
 constexpr int32_t NewPhaseTime = 200;
 const char* const NotWorkingYet = "Sorry, not working yet.";
 
-// The small pictures of the captionless buttons, drawn once at start-up.
-enum class TGlyph {
-  NewPage, Disk, Cross, First, Previous, Next, Last, Plus, Minus, Play, Stop, PointPath, Lock
+// The editor's scroll bars over the right and bottom edges of the arena, and
+// the panel that fills the corner between them.
+const QRect HorScrBarPlace(12, 265, 585, 16);
+const QRect VertScrBarPlace(596, 32, 16, 234);
+const QRect SmallRectPlace(596, 265, 17, 17);
+constexpr int32_t HorScrBarMax = 300;
+constexpr int32_t HorScrBarPage = 100;
+constexpr int32_t VertScrBarMax = 250;
+constexpr int32_t VertScrBarPage = 125;
+constexpr int32_t ScrollSmallChange = 5;
+// A click in the trough moves by 1.
+constexpr int32_t ScrollLargeChange = 1;
+
+constexpr int32_t NoGlyph = -1;
+
+// One control of the tool bar: a speed button (its glyph, or a caption set
+// by BuildEditBar, and its handler), or another control that Make creates.
+struct TBarControl {
+  int32_t Width;
+  const char* Hint;
+  QToolButton* TForm1::*Button;
+  int32_t Glyph;
+  void (TForm1::*Click)();
+  QWidget* (*Make)(TForm1& Form, QWidget* Bar);
 };
 
-QIcon MakeGlyph(TGlyph Kind) {
-  QPixmap Pixmap(16, 16);
-  Pixmap.fill(Qt::transparent);
-  QPainter P(&Pixmap);
-  P.setRenderHint(QPainter::Antialiasing, false);
-  const QColor Ink(Qt::black);
-  P.setPen(Ink);
-  P.setBrush(Ink);
-  auto Triangle = [&P](int X, int Dir) {
-    // An arrow head 4 wide pointing left (-1) or right (+1), tip at X.
-    const QPoint Tip(X, 8);
-    const QPoint Back1(X - 4 * Dir, 3);
-    const QPoint Back2(X - 4 * Dir, 13);
-    const QPoint Points[] = {Tip, Back1, Back2};
-    P.drawPolygon(Points, 3);
-  };
-  switch (Kind) {
-    case TGlyph::NewPage:
-      P.setBrush(Qt::white);
-      P.drawRect(3, 1, 9, 13);
-      P.setPen(QPen(QColor(0, 128, 0), 2));
-      P.drawLine(11, 9, 11, 15);
-      P.drawLine(8, 12, 14, 12);
-      break;
-    case TGlyph::Disk:
-      P.setBrush(QColor(0, 0, 128));
-      P.drawRect(1, 1, 13, 13);
-      P.setBrush(Qt::white);
-      P.drawRect(4, 2, 7, 5);
-      P.setBrush(QColor(192, 192, 192));
-      P.drawRect(4, 10, 7, 4);
-      break;
-    case TGlyph::Cross:
-      P.setPen(QPen(QColor(192, 0, 0), 2));
-      P.drawLine(3, 3, 12, 12);
-      P.drawLine(12, 3, 3, 12);
-      break;
-    case TGlyph::First:
-      P.drawRect(3, 3, 1, 10);
-      Triangle(5, -1);
-      break;
-    case TGlyph::Previous: Triangle(5, -1); break;
-    case TGlyph::Next: Triangle(10, +1); break;
-    case TGlyph::Last:
-      Triangle(10, +1);
-      P.drawRect(11, 3, 1, 10);
-      break;
-    case TGlyph::Plus:
-      P.setPen(QPen(QColor(0, 128, 0), 2));
-      P.drawLine(8, 3, 8, 13);
-      P.drawLine(3, 8, 13, 8);
-      break;
-    case TGlyph::Minus:
-      P.setPen(QPen(QColor(192, 0, 0), 2));
-      P.drawLine(3, 8, 13, 8);
-      break;
-    case TGlyph::Play:
-      P.setPen(QColor(0, 128, 0));
-      {
-        const QPoint Points[] = {QPoint(4, 2), QPoint(12, 8), QPoint(4, 14)};
-        P.drawPolygon(Points, 3);
-      }
-      break;
-    case TGlyph::Stop:
-      P.setPen(QColor(128, 0, 0));
-      P.setBrush(QColor(128, 0, 0));
-      P.drawRect(4, 4, 8, 8);
-      break;
-    case TGlyph::PointPath:
-      P.setPen(QPen(Qt::blue, 1, Qt::DotLine));
-      P.setBrush(Qt::NoBrush);
-      P.drawArc(2, 3, 12, 14, 0, 180 * 16);
-      P.setPen(Qt::red);
-      P.setBrush(Qt::red);
-      P.drawRect(7, 2, 2, 2);
-      break;
-    case TGlyph::Lock:
-      P.setBrush(Qt::NoBrush);
-      P.drawArc(5, 2, 6, 8, 0, 180 * 16);
-      P.drawLine(5, 6, 5, 7);
-      P.drawLine(10, 6, 10, 7);
-      P.setBrush(QColor(192, 160, 0));
-      P.drawRect(3, 7, 9, 7);
-      break;
-  }
-  return QIcon(Pixmap);
+QWidget* MakePanel1(TForm1& Form, QWidget* Bar) { return Form.Panel1 = new QWidget(Bar); }
+
+QWidget* MakePhaseBox(TForm1& Form, QWidget* Bar) {
+  auto* Box = Form.PhaseBox = new QComboBox(Bar);
+  Box->setEditable(true);
+  // Typed names must not become items.
+  Box->setInsertPolicy(QComboBox::NoInsert);
+  // Only a name typed exactly shows a phase: no completion of what is typed,
+  // and no lookup of the text on Enter or when the box loses the focus, since
+  // the box's own lookup ignores case and would pick another phase.
+  Box->setCompleter(nullptr);
+  QObject::disconnect(Box->lineEdit(), SIGNAL(returnPressed()), Box, nullptr);
+  QObject::disconnect(Box->lineEdit(), SIGNAL(editingFinished()), Box, nullptr);
+  return Box;
 }
 
-QToolButton* MakeSpeedButton(QWidget* Bar, int32_t& Left, const char* Hint) {
-  auto* B = new QToolButton(Bar);
-  B->setGeometry(Left, EditBarTop, SpeedButtonWidth, SpeedButtonHeight);
-  B->setAutoRaise(true);
-  B->setToolTip(QString::fromUtf8(Hint));
-  B->setFocusPolicy(Qt::NoFocus);
-  Left += SpeedButtonWidth;
-  return B;
+QWidget* MakePhasePos(TForm1& Form, QWidget* Bar) {
+  Form.PhasePos = new QLineEdit(Bar);
+  Form.PhasePos->setReadOnly(true);
+  return Form.PhasePos;
 }
 
-QToolButton* MakeGlyphButton(QWidget* Bar, int32_t& Left, const char* Hint, TGlyph Glyph) {
-  QToolButton* B = MakeSpeedButton(Bar, Left, Hint);
-  B->setIcon(MakeGlyph(Glyph));
-  return B;
+QWidget* MakePanel2(TForm1& Form, QWidget* Bar) {
+  Form.Panel2 = new QLabel(QStringLiteral("Time"), Bar);
+  Form.Panel2->setAlignment(Qt::AlignCenter);
+  return Form.Panel2;
+}
+
+QWidget* MakeTimeCtrl(TForm1& Form, QWidget* Bar) {
+  auto* Ctrl = Form.TimeCtrl = new TSpinEdit(Bar);
+  Ctrl->MinValue = MinPosTime;
+  Ctrl->MaxValue = MaxPosTime;
+  Ctrl->SetValue(MinPosTime);
+  return Ctrl;
+}
+
+constexpr TBarControl Button(const char* Hint, QToolButton* TForm1::*Member, int32_t Glyph,
+                             void (TForm1::*Click)()) {
+  return {SpeedButtonWidth, Hint, Member, Glyph, Click, nullptr};
+}
+
+constexpr TBarControl Control(int32_t Width, const char* Hint,
+                              QWidget* (*Make)(TForm1&, QWidget*)) {
+  return {Width, Hint, nullptr, NoGlyph, nullptr, Make};
+}
+
+// The tool bar, left to right.
+const TBarControl EditBarControls[] = {
+    Control(9, "", MakePanel1),
+    Button("Create animation phase", &TForm1::NewPhase, tgNewPhase, &TForm1::NewPhaseClick),
+    Button("Save animations", &TForm1::SavePhases, tgSave, &TForm1::SavePhasesClick),
+    Button("Delete phase from library", &TForm1::SpeedButton5, tgDelete,
+           &TForm1::SpeedButton5Click),
+    Control(145, "Chose an animation", MakePhaseBox),
+    Button("First position", &TForm1::SpeedButton1, tgFirst, &TForm1::SpeedButton1Click),
+    Button("Previous position", &TForm1::SpeedButton2, tgPrevious, &TForm1::SpeedButton2Click),
+    Control(27, "Current position", MakePhasePos),
+    Button("Next position", &TForm1::SpeedButton3, tgNext, &TForm1::SpeedButton3Click),
+    Button("Last position", &TForm1::SpeedButton4, tgLast, &TForm1::SpeedButton4Click),
+    Button("Insert position", &TForm1::SpeedButton6, tgInsert, &TForm1::SpeedButton6Click),
+    Button("Delete position", &TForm1::SpeedButton7, tgRemove, &TForm1::SpeedButton7Click),
+    Control(29, "", MakePanel2),
+    Control(52, "Time delay for curren pos", MakeTimeCtrl),
+    Button("Play animation", &TForm1::AnimateBtn, tgPlay, &TForm1::AnimateBtnClick),
+    Button("Stop animation", &TForm1::StopBtn, tgStop, &TForm1::StopBtnClick),
+    Button("Show traectory", &TForm1::TraectoryBtn, NoGlyph, &TForm1::TraectoryBtnClick),
+    Button("Edit control points", &TForm1::MarkersBtn, NoGlyph, &TForm1::MarkersBtnClick),
+    Button("Show point traectory", &TForm1::PointTrBtn, tgPointPath, &TForm1::PointTrBtnClick),
+    Button("Lock child knots to parent when moving", &TForm1::LockButton, tgLock,
+           &TForm1::LockButtonClick),
+};
+
+QScrollBar* MakeScrollBar(QWidget* Parent, Qt::Orientation Kind, const QRect& Place, int32_t Max,
+                          int32_t Page, int32_t Start) {
+  auto* Bar = new QScrollBar(Kind, Parent);
+  Bar->setGeometry(Place);
+  Bar->setRange(0, Max);
+  Bar->setPageStep(Page);
+  Bar->setSingleStep(ScrollSmallChange);
+  Bar->setValue(Start);
+  Bar->setFocusPolicy(Qt::NoFocus);
+  // It paints its whole rectangle; filled, it tells the arena so, and the
+  // arena's repaints then leave the parts of it over them alone.
+  Bar->setAutoFillBackground(true);
+  KeepLargeChange(Bar, ScrollLargeChange);
+  Bar->hide();
+  return Bar;
+}
+
+// The library time of the position the editor figure shows.
+int32_t ShownTime() {
+  return EditFighter->Phase->Positions[static_cast<size_t>(EditFighter->PosIndex)].Time;
 }
 
 }  // namespace
 
+// Created after the arena, so that the scroll bars lie over its edges.
+void TForm1::BuildEditorControls() {
+  EditBar = new QWidget(ClientArea);
+  EditBar->setGeometry(0, 0, ClientArea->width(), EditBarHeight);
+  BuildEditBar();
+  EditBar->hide();
+  HorScrBar =
+      MakeScrollBar(ClientArea, Qt::Horizontal, HorScrBarPlace, HorScrBarMax, HorScrBarPage, 0);
+  VertScrBar = MakeScrollBar(ClientArea, Qt::Vertical, VertScrBarPlace, VertScrBarMax,
+                             VertScrBarPage, VertScrBarMax);
+  SmallRect = new QFrame(ClientArea);
+  SmallRect->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  SmallRect->setGeometry(SmallRectPlace);
+  SmallRect->hide();
+}
+
 void TForm1::BuildEditBar() {
+  const QImage Glyphs =
+      QImage::fromData(ToolGlyphsPicture, static_cast<int>(ToolGlyphsPictureSize));
   int32_t Left = 0;
-  Panel1 = new QWidget(EditBar);
-  Panel1->setGeometry(Left, 0, 9, EditBar->height());
-  Left += 9;
-  NewPhase = MakeGlyphButton(EditBar, Left, "Create animation phase", TGlyph::NewPage);
-  SavePhases = MakeGlyphButton(EditBar, Left, "Save animations", TGlyph::Disk);
-  SpeedButton5 = MakeGlyphButton(EditBar, Left, "Delete phase from library", TGlyph::Cross);
+  for (const TBarControl& C : EditBarControls) {
+    QWidget* W = nullptr;
+    if (C.Make != nullptr) {
+      W = C.Make(*this, EditBar);
+    } else {
+      auto* B = new QToolButton(EditBar);
+      this->*C.Button = B;
+      B->setAutoRaise(true);
+      B->setFocusPolicy(Qt::NoFocus);
+      if (C.Glyph != NoGlyph) {
+        B->setIcon(QIcon(QPixmap::fromImage(
+            Glyphs.copy(C.Glyph * ToolGlyphSize, 0, ToolGlyphSize, ToolGlyphSize))));
+      }
+      const auto Click = C.Click;
+      connect(B, &QToolButton::clicked, this,
+              [this, Click] { Guarded([this, Click] { (this->*Click)(); }); });
+      W = B;
+    }
+    W->setGeometry(Left, EditBarTop, C.Width, SpeedButtonHeight);
+    if (*C.Hint != '\0') W->setToolTip(QString::fromUtf8(C.Hint));
+    Left += C.Width;
+  }
 
-  PhaseBox = new QComboBox(EditBar);
-  PhaseBox->setEditable(true);
-  // Typed names must not become items.
-  PhaseBox->setInsertPolicy(QComboBox::NoInsert);
-  // Only a name typed exactly shows a phase: no completion of what is typed,
-  // and no lookup of the text on Enter or when the box loses the focus, since
-  // the box's own lookup ignores case and would pick another phase.
-  PhaseBox->setCompleter(nullptr);
-  QObject::disconnect(PhaseBox->lineEdit(), SIGNAL(returnPressed()), PhaseBox, nullptr);
-  QObject::disconnect(PhaseBox->lineEdit(), SIGNAL(editingFinished()), PhaseBox, nullptr);
-  PhaseBox->setToolTip(QStringLiteral("Chose an animation"));
-  PhaseBox->setGeometry(Left, EditBarTop, 145, SpeedButtonHeight);
-  Left += 145;
-
-  SpeedButton1 = MakeGlyphButton(EditBar, Left, "First position", TGlyph::First);
-  SpeedButton2 = MakeGlyphButton(EditBar, Left, "Previous position", TGlyph::Previous);
-  PhasePos = new QLineEdit(EditBar);
-  PhasePos->setReadOnly(true);
-  PhasePos->setToolTip(QStringLiteral("Current position"));
-  PhasePos->setGeometry(Left, EditBarTop, 27, SpeedButtonHeight);
-  Left += 27;
-  SpeedButton3 = MakeGlyphButton(EditBar, Left, "Next position", TGlyph::Next);
-  SpeedButton4 = MakeGlyphButton(EditBar, Left, "Last position", TGlyph::Last);
-  SpeedButton6 = MakeGlyphButton(EditBar, Left, "Insert position", TGlyph::Plus);
-  SpeedButton7 = MakeGlyphButton(EditBar, Left, "Delete position", TGlyph::Minus);
-
-  Panel2 = new QLabel(QStringLiteral("Time"), EditBar);
-  Panel2->setAlignment(Qt::AlignCenter);
-  Panel2->setGeometry(Left, EditBarTop, 29, SpeedButtonHeight);
-  Left += 29;
-  TimeCtrl = new TSpinEdit(EditBar);
-  TimeCtrl->MinValue = MinPosTime;
-  TimeCtrl->MaxValue = MaxPosTime;
-  TimeCtrl->SetValue(MinPosTime);
-  TimeCtrl->setToolTip(QStringLiteral("Time delay for curren pos"));
-  TimeCtrl->setGeometry(Left, EditBarTop, 52, SpeedButtonHeight);
-  Left += 52;
-
-  AnimateBtn = MakeGlyphButton(EditBar, Left, "Play animation", TGlyph::Play);
-  StopBtn = MakeGlyphButton(EditBar, Left, "Stop animation", TGlyph::Stop);
   PlayGroup = new QButtonGroup(EditBar);
   PlayGroup->setExclusive(true);
   for (QToolButton* B : {AnimateBtn, StopBtn}) {
@@ -207,12 +217,10 @@ void TForm1::BuildEditBar() {
   }
   StopBtn->setChecked(true);
 
-  TraectoryBtn = MakeSpeedButton(EditBar, Left, "Show traectory");
   TraectoryBtn->setText(QStringLiteral("Tr"));
   QFont Bold = TraectoryBtn->font();
   Bold.setBold(true);
   TraectoryBtn->setFont(Bold);
-  MarkersBtn = MakeSpeedButton(EditBar, Left, "Edit control points");
   MarkersBtn->setText(QStringLiteral("E"));
   QFont Marker;
   Marker.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
@@ -222,31 +230,11 @@ void TForm1::BuildEditBar() {
   QPalette Yellow = MarkersBtn->palette();
   Yellow.setColor(QPalette::ButtonText, Qt::yellow);
   MarkersBtn->setPalette(Yellow);
-  PointTrBtn = MakeGlyphButton(EditBar, Left, "Show point traectory", TGlyph::PointPath);
-  LockButton = MakeGlyphButton(EditBar, Left, "Lock child knots to parent when moving", TGlyph::Lock);
   for (QToolButton* B : {TraectoryBtn, MarkersBtn, PointTrBtn, LockButton}) B->setCheckable(true);
   TraectoryBtn->setChecked(true);
   MarkersBtn->setChecked(true);
   PointTrBtn->setChecked(true);
 
-  auto On = [this](QToolButton* B, void (TForm1::*Handler)()) {
-    connect(B, &QToolButton::clicked, this, [this, Handler] { Guarded([this, Handler] { (this->*Handler)(); }); });
-  };
-  On(NewPhase, &TForm1::NewPhaseClick);
-  On(SavePhases, &TForm1::SavePhasesClick);
-  On(SpeedButton5, &TForm1::SpeedButton5Click);
-  On(SpeedButton1, &TForm1::SpeedButton1Click);
-  On(SpeedButton2, &TForm1::SpeedButton2Click);
-  On(SpeedButton3, &TForm1::SpeedButton3Click);
-  On(SpeedButton4, &TForm1::SpeedButton4Click);
-  On(SpeedButton6, &TForm1::SpeedButton6Click);
-  On(SpeedButton7, &TForm1::SpeedButton7Click);
-  On(AnimateBtn, &TForm1::AnimateBtnClick);
-  On(StopBtn, &TForm1::StopBtnClick);
-  On(TraectoryBtn, &TForm1::TraectoryBtnClick);
-  On(MarkersBtn, &TForm1::MarkersBtnClick);
-  On(PointTrBtn, &TForm1::PointTrBtnClick);
-  On(LockButton, &TForm1::LockButtonClick);
   // A pick runs it even when it names the phase already shown; typing runs
   // it on every change of the text.
   connect(PhaseBox, &QComboBox::textActivated, this, [this] { Guarded([this] { PhaseBoxChange(); }); });
@@ -281,7 +269,7 @@ void TForm1::EditorFrame() {
 
 void TForm1::RefreshReadouts() {
   PhasePos->setText(QString::fromStdString(IntToStr(EditFighter->PosIndex)));
-  TimeCtrl->SetValue(EditFighter->Phase->Positions[static_cast<size_t>(EditFighter->PosIndex)].Time);
+  TimeCtrl->SetValue(ShownTime());
   SyncMarkers();
 }
 
@@ -300,7 +288,7 @@ void TForm1::EditItemClick() {
   }
   PhasePos->setText(QStringLiteral("0"));
   CreateEditFighter();
-  TimeCtrl->SetValue(EditFighter->Phase->Positions[static_cast<size_t>(EditFighter->PosIndex)].Time);
+  TimeCtrl->SetValue(ShownTime());
   banner->hide();
   HorScrBar->show();
   VertScrBar->show();
@@ -330,16 +318,12 @@ void TForm1::PhaseBoxChange() {
   if (EditFighter == nullptr || !PhaseLib->Exists(Name)) return;
   EditFighter->SetPhase(Name);
   EditFighter->SetOrigin(EditFigureX, EditFigureY);
-  PhasePos->setText(QStringLiteral("0"));
-  TimeCtrl->SetValue(EditFighter->Phase->Positions[0].Time);
-  SyncMarkers();
+  RefreshReadouts();
 }
 
 void TForm1::SpeedButton1Click() {
   EditFighter->SetPos(0);
-  PhasePos->setText(QStringLiteral("0"));
-  TimeCtrl->SetValue(EditFighter->Phase->Positions[0].Time);
-  SyncMarkers();
+  RefreshReadouts();
 }
 
 void TForm1::SpeedButton2Click() {
@@ -406,9 +390,7 @@ void TForm1::NewPhaseClick() {
   }
   EditFighter->SetPhase(Name);
   EditFighter->SetOrigin(NewPhaseFigureX, NewPhaseFigureY);
-  PhasePos->setText(QStringLiteral("0"));
-  TimeCtrl->SetValue(EditFighter->Phase->Positions[0].Time);
-  SyncMarkers();
+  RefreshReadouts();
 }
 
 void TForm1::FrontBuffMouseDown(int32_t, int32_t) { EditorMouseDown(); }

@@ -42,6 +42,7 @@ class TPaintBox : public QWidget {
 
  private:
   void ShowPending();
+  QRegion HiddenBySiblings() const;
 
   TBitmap FBitmap;
   bool FFlipped = false;

@@ -40,11 +40,30 @@ void TPaintBox::Flipped(const TChangedRects& Rects) {
   }
 }
 
+// Where visible siblings stacked above it fill their background, the paint
+// box cannot be seen: a repaint asked for there would only make the window
+// system repaint them too.
+QRegion TPaintBox::HiddenBySiblings() const {
+  QRegion Hidden;
+  const QWidget* Parent = parentWidget();
+  if (Parent == nullptr) return Hidden;
+  const QObjectList& Siblings = Parent->children();
+  for (qsizetype I = Siblings.indexOf(this) + 1; I < Siblings.size(); ++I) {
+    const auto* W = qobject_cast<const QWidget*>(Siblings[I]);
+    if (W == nullptr || W->isWindow() || !W->isVisible() || !W->autoFillBackground()) continue;
+    if (W->palette().brush(W->backgroundRole()).isOpaque()) {
+      Hidden += W->geometry().translated(-pos());
+    }
+  }
+  return Hidden;
+}
+
 void TPaintBox::ShowPending() {
-  if (FPending.isEmpty()) return;
-  FFlipped = true;
-  update(FPending);
+  const QRegion Shown = FPending - HiddenBySiblings();
   FPending = QRegion();
+  if (Shown.isEmpty()) return;
+  FFlipped = true;
+  update(Shown);
   FSinceShow.start();
 }
 
@@ -54,5 +73,11 @@ void TPaintBox::paintEvent(QPaintEvent* Event) {
   if (!FFlipped) emit Paint();
   FFlipped = false;
   QPainter P(this);
-  for (const QRect& R : Event->region()) P.drawImage(R.topLeft(), FBitmap.Image(), R);
+  // One rectangle clip at a time: within it the image is copied row by row,
+  // where a clip of several rectangles would blend it span by span, spread
+  // over Qt's thread pool.
+  for (const QRect& R : Event->region()) {
+    P.setClipRect(R);
+    P.drawImage(R.topLeft(), FBitmap.Image(), R);
+  }
 }

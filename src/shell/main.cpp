@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 #include <iterator>
@@ -44,17 +43,10 @@ const QRect Bevel1Place(8, 28, 609, 258);
 const QRect FrontBuffPlace(12, 32, ArenaWidth, ArenaHeight);
 const QRect BannerPlace(80, 272, 468, 60);
 const QPoint Label1Place(260, 332);
-const QRect EditBarPlace(0, 0, ClientWidth, 25);
-const QRect HorScrBarPlace(12, 265, 585, 16);
-const QRect VertScrBarPlace(596, 32, 16, 234);
-const QRect SmallRectPlace(596, 265, 17, 17);
 
 QImage LoadEmbedded(const uint8_t* Data, uint32_t Size) {
   return QImage::fromData(Data, static_cast<int>(Size));
 }
-
-// The editor's scroll bars move by 1 on a click in the trough.
-constexpr int32_t ScrollLargeChange = 1;
 
 void MarkKey(uint16_t Key, bool Pressed) {
   // Every entry of both tables: a code bound twice drives both bindings.
@@ -126,38 +118,13 @@ void TForm1::BuildLayout() {
   Label1->setCursor(Qt::PointingHandCursor);
   connect(Label1, &TLinkLabel::Click, this, [this] { Guarded([this] { Button1Click(); }); });
 
-  EditBar = new QWidget(ClientArea);
-  EditBar->setGeometry(EditBarPlace);
-  BuildEditBar();
-  EditBar->hide();
+  BuildEditorControls();
 
-  HorScrBar = new QScrollBar(Qt::Horizontal, ClientArea);
-  HorScrBar->setGeometry(HorScrBarPlace);
-  HorScrBar->setRange(0, 300);
-  HorScrBar->setPageStep(100);
-  HorScrBar->setSingleStep(5);
-  HorScrBar->setValue(0);
-  HorScrBar->setFocusPolicy(Qt::NoFocus);
-  KeepLargeChange(HorScrBar, ScrollLargeChange);
-  HorScrBar->hide();
-
-  VertScrBar = new QScrollBar(Qt::Vertical, ClientArea);
-  VertScrBar->setGeometry(VertScrBarPlace);
-  VertScrBar->setRange(0, 250);
-  VertScrBar->setPageStep(125);
-  VertScrBar->setSingleStep(5);
-  VertScrBar->setValue(250);
-  VertScrBar->setFocusPolicy(Qt::NoFocus);
-  KeepLargeChange(VertScrBar, ScrollLargeChange);
-  VertScrBar->hide();
-
-  SmallRect = new QFrame(ClientArea);
-  SmallRect->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  SmallRect->setGeometry(SmallRectPlace);
-  SmallRect->hide();
-
-  // The window itself takes every key in game mode.
-  setFocusPolicy(Qt::StrongFocus);
+  // The window itself takes every key in game mode, yet no click: a click on
+  // a control that takes no focus (the arena, a speed button, a scroll bar)
+  // would otherwise hand the focus to the window, and the time control would
+  // clamp a typed value. Activation and leaving editor mode give it the focus.
+  setFocusPolicy(Qt::TabFocus);
   ClientArea->setFocusPolicy(Qt::NoFocus);
 }
 

@@ -133,6 +133,7 @@ class TForm1 : public QMainWindow {
 
   void BuildLayout();
   void BuildMenu();
+  void BuildEditorControls();
   void BuildEditBar();
   void RefreshReadouts();
   void GameFrame();

@@ -2,6 +2,8 @@
 // leaving, the tool bar, the position buttons, the time control, playback on
 // a manual clock, and the editor frame.
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QScreen>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -35,37 +37,19 @@
 #include "shared/common.h"
 #include "shared/phases.h"
 #include "shell/main.h"
+#include "window_fixture.h"
 
 namespace {
 
 const QImage& BackImage() { return *BackCanvas->Target(); }
 const QImage& BackgroundImage() { return *BackgroundCanvas->Target(); }
 
-class EditorModeTest : public ::testing::Test {
+class EditorModeTest : public WindowTest {
  protected:
-  void SetUp() override {
-    SetExceptionSink([this](const std::string& M) { Errors.push_back(M); });
-    SetMessageSink([this](const std::string& M) { Messages.push_back(M); });
-    EditorInitialization();
-    Form = new TForm1;
-    Form1 = Form;
-    // Frames run only when a test asks for them.
-    Form->IdleTimer->stop();
-  }
   void TearDown() override {
-    Form->GameItemClick();
     SetCursorOverride(nullptr);
     LockChildren = false;
-    delete Form;
-    EditorFinalization();
-    SetMessageSink({});
-    SetExceptionSink({});
-    EXPECT_TRUE(Errors.empty()) << Errors.front();
-  }
-
-  void FrameAt(uint32_t Tick) {
-    Clock.Set(Tick);
-    Form->AppIdle();
+    WindowTest::TearDown();
   }
 
   // A phase of the library with one position per time, shown in the editor.
@@ -86,10 +70,6 @@ class EditorModeTest : public ::testing::Test {
     return EditFighter->Phase->Positions[static_cast<size_t>(Index)].Time;
   }
 
-  ManualClock Clock{100000};
-  std::vector<std::string> Errors;
-  std::vector<std::string> Messages;
-  TForm1* Form = nullptr;
 };
 
 TEST_F(EditorModeTest, EnteringAndLeavingSwitchTheFaceOnceEvenWhenRepeated) {
@@ -240,6 +220,24 @@ TEST_F(EditorModeTest, ToolBarHoldsItsControlsLeftToRightWithTheirHintsAndStartS
     EXPECT_EQ(B.Bar->value(), 104) << "the small change stays 5";
     B.Bar->setValue(B.Start);
   }
+}
+
+TEST_F(EditorModeTest, EveryCaptionlessButtonShowsAPictureOfItsOwn) {
+  std::vector<QImage> Seen;
+  for (QToolButton* B : Form->EditBar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    if (!B->text().isEmpty()) continue;
+    const QImage Picture = B->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const std::string Hint = B->toolTip().toStdString();
+    ASSERT_EQ(Picture.size(), QSize(16, 16)) << Hint;
+    int Inked = 0;
+    for (int Y = 0; Y < 16; ++Y)
+      for (int X = 0; X < 16; ++X) Inked += qAlpha(Picture.pixel(X, Y)) != 0;
+    EXPECT_GT(Inked, 8) << Hint;
+    EXPECT_LT(Inked, 16 * 16) << Hint << ": drawn on a clear ground";
+    for (const QImage& Other : Seen) EXPECT_NE(Picture, Other) << Hint;
+    Seen.push_back(Picture);
+  }
+  EXPECT_EQ(Seen.size(), 13u);
 }
 
 TEST_F(EditorModeTest, EveryCaptionOfTheToolBarShowsWholeInTheFaceShown) {
@@ -479,6 +477,80 @@ TEST_F(EditorModeTest, TypedTimesAreTakenAsTheyStandUntilTheFocusLeaves) {
   EXPECT_EQ(EditFighter->Pos.Time, 2000);
 }
 
+// In the shown, active window, as a user clicks: the speed buttons, the arena
+// and the scroll bars take no focus, so a typed time stays as typed, also in
+// the saved file; only a control that takes the focus clamps it.
+TEST_F(EditorModeTest, ClicksThatTakeNoFocusLeaveATypedTimeAsTypedUntilTheFocusMoves) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Old = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  Form->EditItemClick();
+  AddAndShow("Two", {100, 200});
+  // Away from every knot, so that a press on the arena drags nothing.
+  const TPoint Away{5, 5};
+  SetCursorOverride(&Away);
+  QLineEdit* Edit = Form->TimeCtrl->Edit;
+  const struct {
+    const char* What;
+    QWidget* Clicked;
+    QPoint At;  // within the clicked control; null: its centre
+  } Clicks[] = {
+      {"the save button", Form->SavePhases, {}},
+      {"the arena", Form->FrontBuff, QPoint(Away.X, Away.Y)},
+      {"the horizontal scroll bar", Form->HorScrBar, QPoint(300, 8)},
+      {"the vertical scroll bar", Form->VertScrBar, QPoint(8, 60)},
+      {"the stop button", Form->StopBtn, {}},
+  };
+  for (const auto& C : Clicks) {
+    QTest::mouseClick(Edit, Qt::LeftButton);
+    ASSERT_TRUE(Edit->hasFocus()) << C.What;
+    Edit->selectAll();
+    QTest::keyClick(Edit, Qt::Key_5);
+    QTest::mouseClick(C.Clicked, Qt::LeftButton, {}, C.At);
+    QTest::mouseClick(Form->SavePhases, Qt::LeftButton);
+    EXPECT_TRUE(Edit->hasFocus()) << C.What;
+    EXPECT_EQ(Edit->text().toStdString(), "5") << C.What;
+    EXPECT_EQ(LibraryTime(0), 5) << C.What;
+    QFile Saved(QStringLiteral("phases.pos"));
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly)) << C.What;
+    EXPECT_EQ(Saved.readAll().toStdString(), PhaseLib->SaveText()) << C.What;
+  }
+  QTest::mouseClick(Form->PhaseBox->lineEdit(), Qt::LeftButton);
+  EXPECT_FALSE(Edit->hasFocus());
+  EXPECT_EQ(Edit->text().toStdString(), "10") << "clamped once the phase box took the focus";
+  EXPECT_EQ(LibraryTime(0), 10);
+  QDir::setCurrent(Old);
+}
+
+// Clicks on the arena and the empty parts of the window take no focus either,
+// so after the editor's controls had it the game's keys still reach the game.
+TEST_F(EditorModeTest, AfterClicksInBothModesTheKeysReachTheGame) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  const TPoint Away{5, 5};
+  SetCursorOverride(&Away);
+  Form->EditItemClick();
+  QTest::mouseClick(Form->TimeCtrl->Edit, Qt::LeftButton);
+  ASSERT_TRUE(Form->TimeCtrl->Edit->hasFocus());
+  Form->GameItem->trigger();
+  Player1Keys[kiMoveRight].Key = 'D';
+  QWidget* const Clicks[] = {Form->FrontBuff, Form->Bevel1, Form->ClientArea};
+  for (QWidget* Clicked : Clicks) {
+    QTest::mouseClick(Clicked, Qt::LeftButton, {}, QPoint(5, 5));
+    // Through the window system, to whichever widget has the focus.
+    QTest::keyPress(Form->windowHandle(), Qt::Key_D);
+    EXPECT_TRUE(Player1Keys[kiMoveRight].Pressed) << Clicked->metaObject()->className();
+    QTest::keyRelease(Form->windowHandle(), Qt::Key_D);
+    EXPECT_FALSE(Player1Keys[kiMoveRight].Pressed) << Clicked->metaObject()->className();
+  }
+  Player1Keys[kiMoveRight] = TKeyBinding{};
+}
+
 TEST_F(EditorModeTest, ATypedTimeSurvivesADragOfAKnotThroughTheArena) {
   Form->EditItemClick();
   PPhase P = AddAndShow("Two", {100, 200});
@@ -527,6 +599,47 @@ TEST_F(EditorModeTest, FrameDrawsTheFigureAndKnotsOnWhiteButNoKnotsDuringPlaybac
   Form->AnimateBtn->click();
   FrameAt(100002);
   EXPECT_EQ(BackImage(), Bare) << "playing: the figure alone";
+}
+
+// Every editor frame changes the whole arena, yet its repaints leave the
+// scroll bars over the arena's edges alone, and the screen shows the back
+// buffer wherever they do not cover it.
+TEST_F(EditorModeTest, EditorFramesRepaintTheArenaButNotTheScrollBarsOverIt) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  Form->EditItemClick();
+  Form->AnimateBtn->click();
+  Form->FrontBuff->MinShowIntervalMs = 0;
+  QApplication::processEvents();
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      Count += Event->type() == QEvent::Paint;
+      return false;
+    }
+  } Bars, Arena;
+  Form->HorScrBar->installEventFilter(&Bars);
+  Form->VertScrBar->installEventFilter(&Bars);
+  Form->FrontBuff->installEventFilter(&Arena);
+  for (uint32_t T = 100000; T < 101000; T += 50) {
+    FrameAt(T);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Arena.Count, 20);
+  EXPECT_EQ(Bars.Count, 0);
+
+  const QImage Screen = Form->screen()->grabWindow(Form->winId()).toImage();
+  const QPoint Corner = Form->FrontBuff->mapTo(Form, QPoint(0, 0));
+  const QRegion Covered =
+      QRegion(Form->HorScrBar->geometry()) + Form->VertScrBar->geometry() + Form->SmallRect->geometry();
+  int Differing = 0;
+  for (int Y = 0; Y < ArenaHeight; ++Y) {
+    for (int X = 0; X < ArenaWidth; ++X) {
+      if (Covered.contains(Form->FrontBuff->mapToParent(QPoint(X, Y)))) continue;
+      Differing += Screen.pixel(Corner.x() + X, Corner.y() + Y) != BackImage().pixel(X, Y);
+    }
+  }
+  EXPECT_EQ(Differing, 0);
 }
 
 TEST_F(EditorModeTest, LeavingShowsTheWholeBackgroundAgain) {

@@ -38,6 +38,7 @@
 #include "platform/keymap.h"
 #include "shell/options.h"
 #include "shell/settings.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ class UrlRecorder : public QObject {
   void Open(const QUrl& Url) { Opened.push_back(Url.toString()); }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     Sound = &FakeSounds;
@@ -133,33 +134,23 @@ class MainWindowTest : public ::testing::Test {
       *Device = std::make_shared<FakeDevice>();
       return DS_OK;
     });
-    SetExceptionSink([this](const std::string& M) { Messages.push_back(M); });
     Player1Keys = TKeyTable{};
     Player2Keys = TKeyTable{};
-    Form = new TForm1;
-    Form1 = Form;
-    // Frames run only when a test asks for them.
-    Form->IdleTimer->stop();
+    WindowTest::SetUp();
+    // Errors show as they would in their box; message boxes are real here.
+    SetExceptionSink([this](const std::string& M) { Messages.push_back(M); });
+    SetMessageSink({});
     if (StartSound) CountStartPlays(*fake_sound::Fake(StartSound));
   }
   void TearDown() override {
     delete Form3;
     Form3 = nullptr;
-    delete Form;
-    SetExceptionSink({});
+    WindowTest::TearDown();
     SetDirectSoundFactory({});
     Sound = nullptr;
   }
 
-  void FrameAt(uint32_t Tick) {
-    Clock.Set(Tick);
-    Form->AppIdle();
-  }
-
-  ManualClock Clock{100000};
   FakeSound FakeSounds;
-  std::vector<std::string> Messages;
-  TForm1* Form = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsInGameModeWithNoFightAndTheArenaInGamePlaces) {
@@ -344,13 +335,15 @@ TEST_F(MainWindowTest, FlipsCopyAndShowOnlyWhatChangedYetTheScreenHoldsTheBackBu
   ASSERT_GT(FightFrames, 100);
   EXPECT_LT(FightArea / FightFrames, Whole / 4);
 
-  // Editor frames redraw the whole area, and so does leaving editor mode.
-  EditorInitialization();
+  // Editor frames redraw the whole area that the scroll bars leave in view,
+  // and leaving editor mode redraws all of it.
   Form->EditItem->trigger();
-  EXPECT_EQ(Frame(), Whole);
-  EXPECT_EQ(Frame(), Whole);
+  const QRegion UnderBars =
+      (QRegion(Form->HorScrBar->geometry()) + Form->VertScrBar->geometry()).translated(-Form->FrontBuff->pos()) &
+      Form->FrontBuff->rect();
+  EXPECT_EQ(Frame(), Whole - RegionArea(UnderBars));
+  EXPECT_EQ(Frame(), Whole - RegionArea(UnderBars));
   Form->GameItem->trigger();
-  EditorFinalization();
   EXPECT_EQ(Frame(), Whole);
   EXPECT_LT(Frame(), Whole);
 
@@ -810,7 +803,6 @@ TEST_F(MainWindowTest, EveryDialogGivesTheMainWindowTheFocusAndItsActivationBack
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
   Form3 = new TForm3(Form);
   Form2 = new TForm2(Form);
-  EditorInitialization();
   const TColor Swatch = 0x4080C0;
   struct Case {
     const char* What;
@@ -852,7 +844,6 @@ TEST_F(MainWindowTest, EveryDialogGivesTheMainWindowTheFocusAndItsActivationBack
   }
   delete Form2;
   Form2 = nullptr;
-  EditorFinalization();
 }
 
 TEST_F(MainWindowTest, OptionsDialogIsShownWithTheLoopPaused) {

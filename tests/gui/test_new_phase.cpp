@@ -25,30 +25,21 @@
 #include "shared/common.h"
 #include "shared/phases.h"
 #include "shell/main.h"
+#include "window_fixture.h"
 
 namespace {
 
-class NewPhaseTest : public ::testing::Test {
+class NewPhaseTest : public WindowTest {
  protected:
   void SetUp() override {
-    SetExceptionSink([this](const std::string& M) { Errors.push_back(M); });
-    SetMessageSink([this](const std::string& M) { Messages.push_back(M); });
-    EditorInitialization();
-    Form = new TForm1;
-    Form1 = Form;
-    Form->IdleTimer->stop();
+    WindowTest::SetUp();
     Form2 = new TForm2(Form);
     Form->EditItemClick();
   }
   void TearDown() override {
-    Form->GameItemClick();
     delete Form2;
     Form2 = nullptr;
-    delete Form;
-    EditorFinalization();
-    SetMessageSink({});
-    SetExceptionSink({});
-    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    WindowTest::TearDown();
   }
 
   // Runs the command; Drive acts on the open dialog. Should the dialog still
@@ -75,10 +66,7 @@ class NewPhaseTest : public ::testing::Test {
     if (Time != nullptr) D->PosTime->Edit->setText(QString::fromUtf8(Time));
   }
 
-  std::vector<std::string> Errors;
-  std::vector<std::string> Messages;
   bool StayedOpen = false;
-  TForm1* Form = nullptr;
 };
 
 const char* const TakenName = "There is a phase with the same name. Choose another name.";
