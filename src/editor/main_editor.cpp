@@ -18,6 +18,7 @@
 #include "fighter/fighter.h"
 #include "pictures/pictures.h"
 #include "platform/errors.h"
+#include "platform/canvas.h"
 #include "platform/guard.h"
 #include "platform/message_box.h"
 #include "platform/modal.h"
@@ -223,7 +224,7 @@ void TForm1::BuildEditBar() {
   TraectoryBtn->setFont(Bold);
   MarkersBtn->setText(QStringLiteral("E"));
   QFont Marker;
-  Marker.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  Marker.setFamilies({QString::fromLatin1(DefaultFontName), QStringLiteral("Liberation Sans")});
   Marker.setPixelSize(16);
   Marker.setBold(true);
   MarkersBtn->setFont(Marker);

@@ -1,6 +1,7 @@
 // The program: the application object, the main window and its dialogs, and
 // the event loop until the main window closes.
 #include <QApplication>
+#include <QThreadPool>
 
 #include "editor/NewPhase.h"
 #include "editor/editor.h"
@@ -13,6 +14,11 @@ static int ProgramMain(int argc, char** argv) {
   // while the options dialog is created.
   IgnoreFileSizeSignal();
   QApplication App(argc, argv);
+  // The toolkit splits some large fills of a repaint (a scroll bar drawn
+  // anew, say) over its shared pool of threads; they end as soon as that
+  // work is done instead of idling for half a minute, so that the program
+  // keeps the threads it runs a fight with.
+  QThreadPool::globalInstance()->setExpiryTimeout(0);
   EditorInitialization();
   Form1 = new TForm1;
   Form2 = new TForm2(Form1);
