@@ -3,11 +3,9 @@
 // flip goes to the paint box), and that frame with its paint on the offscreen
 // platform. Every figure is also given as a multiple of one plain copy of the
 // back buffer ("copies").
-#include <QApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "bench_ratio.h"

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -26,13 +27,8 @@ void WriteErrorLine(std::string Message) {
 class TErrorsBehindBox {
  public:
   void Take(const std::string& Message) {
-    for (const std::string& W : FWritten) {
-      if (W == Message) {
-        ++FUnwritten;
-        return;
-      }
-    }
-    if (FWritten.size() == MaxTexts) {
+    if (FWritten.size() == MaxTexts ||
+        std::find(FWritten.begin(), FWritten.end(), Message) != FWritten.end()) {
       ++FUnwritten;
       return;
     }

@@ -84,8 +84,7 @@ int CreateBeside(const std::string& Path, std::string& Name) {
 // The new file takes the old one's owner and mode; a user who may not give a
 // file away keeps the new one as his own, with the old mode all the same.
 void TakeOwnerAndMode(int Fd, const struct stat& Old) {
-  const bool GivenAway = fchown(Fd, Old.st_uid, Old.st_gid) == 0;
-  static_cast<void>(GivenAway);
+  static_cast<void>(fchown(Fd, Old.st_uid, Old.st_gid));
   fchmod(Fd, Old.st_mode & 07777);
 }
 

@@ -16,11 +16,31 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 
 namespace file_faults {
+
+// What a file holds, every byte; empty for a file that cannot be read.
+inline std::string ReadFile(const std::string& Name) {
+  std::ifstream In(Name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// The names in Folder, hidden ones and special files among them: what a
+// save leaves behind.
+inline std::set<std::string> Entries(const std::string& Folder = ".") {
+  std::set<std::string> Names;
+  for (const auto& E : std::filesystem::directory_iterator(Folder)) {
+    Names.insert(E.path().filename().string());
+  }
+  return Names;
+}
 
 // A tmpfs of its own, mounted on a fresh folder while the object lives.
 // Mounting needs root (CI runs as root); elsewhere Mounted() is false and Why

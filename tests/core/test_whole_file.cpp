@@ -19,11 +19,6 @@ namespace {
 using namespace file_faults;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& Name) {
-  std::ifstream In(Name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), {});
-}
-
 void WriteFile(const std::string& Name, const std::string& Bytes) {
   std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
   Out << Bytes;
@@ -38,12 +33,6 @@ testing::AssertionResult Holds(const std::string& Name, const std::string& Expec
   return testing::AssertionFailure() << Name << " holds " << Got.size() << " bytes, not "
                                      << Expected.size() << "; they differ from byte "
                                      << (Diff.first - Got.begin());
-}
-
-std::set<std::string> Entries(const std::string& Folder) {
-  std::set<std::string> Names;
-  for (const auto& E : fs::directory_iterator(Folder)) Names.insert(E.path().filename().string());
-  return Names;
 }
 
 mode_t ModeOf(const std::string& Name) {

@@ -20,8 +20,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -684,6 +682,9 @@ TEST_F(EditorModeTest, SaveWritesTheLiveLibraryIntoTheCurrentDirectory) {
 // A save that cannot write the whole library (a full disk, a file-size limit,
 // a special file of the name) keeps the last save, shows nothing and leaves
 // the library and the program as they were.
+using file_faults::Entries;
+using file_faults::ReadFile;
+
 class EditorSaveTest : public EditorModeTest {
  protected:
   void SetUp() override {
@@ -696,19 +697,6 @@ class EditorSaveTest : public EditorModeTest {
   void TearDown() override {
     QDir::setCurrent(OldDir);
     EditorModeTest::TearDown();
-  }
-
-  static std::string ReadFile(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
-  }
-  static std::set<std::string> Entries() {
-    std::set<std::string> Names;
-    for (const QString& N :
-         QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-      Names.insert(N.toStdString());
-    }
-    return Names;
   }
 
   // Saves through the button, as the user does.

@@ -381,13 +381,9 @@ TEST_F(OptionsTest, ApplyWhoseWriteIsCutShortLeavesTheOldFileWhole) {
   const QByteArray Saved = OptionsRecord().Bytes();
   WriteAll(FileName, Saved);
   Create();
-  rlimit Old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
-  rlimit Small = Old;
-  Small.rlim_cur = 50;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+  file_faults::FileSizeLimit Limit(50);
+  ASSERT_TRUE(Limit.Set());
   ApplyChangesAndExpectTheFileKept(Form, Saved);
-  setrlimit(RLIMIT_FSIZE, &Old);
 }
 
 // Where the folder takes no new file "Apply" writes over the old bytes: a
